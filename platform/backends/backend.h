@@ -1,0 +1,119 @@
+// The seam between the window manager and the display. A backend shows top-level windows as
+// surfaces on some screen, presents the pixels the window manager drew, and turns the user's input
+// into events. The SDL backend and the headless backend are peers behind this interface; the
+// window manager never asks a backend for input state, it keeps its own from the events.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdi/surface.h"
+
+namespace plat {
+
+using SurfaceId = uint32_t;  // 0 is never a valid id
+
+enum class SurfaceKind {
+    Normal,  // an ordinary top-level window (main windows, dialogs)
+    Popup,   // drop-down lists and menus: no taskbar entry, not focused by the desktop
+};
+
+struct SurfaceSpec {
+    RECT rect{0, 0, 0, 0};  // screen coordinates of the whole window, frame included
+    std::string title;      // UTF-8
+    SurfaceKind kind = SurfaceKind::Normal;
+    SurfaceId owner = 0;    // for dialogs and popups: the window they belong to
+};
+
+enum class CursorShape { Arrow, IBeam, Wait, Cross, SizeWE, SizeNS, SizeNWSE, SizeNESW, SizeAll, No, Hand };
+
+enum class EventType {
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    MouseWheel,
+    KeyDown,
+    KeyUp,
+    Text,            // text typed without a key event of its own (input methods, remapped keys)
+    CloseRequested,  // the desktop asked to close the window (window manager close, Alt+F4 taken by it)
+    FocusGained,     // the desktop gave the window the keyboard focus
+    FocusLost,
+    Exposed,         // the window's pixels on screen were lost: present it again
+    Moved,           // the desktop moved the window; x, y is the new top-left in screen coordinates
+    Minimized,       // the desktop minimised or restored the window by itself
+    Restored,
+    Quit,            // the session ends (SIGTERM, SIGINT, display lost)
+};
+
+enum class MouseButton { None = 0, Left = 1, Right = 2, Middle = 3 };
+
+struct Event {
+    EventType type = EventType::MouseMove;
+    SurfaceId surface = 0;  // the window the event belongs to, 0 when none
+    uint32_t time_ms = 0;   // the backend's clock
+    int x = 0, y = 0;       // pointer position in screen coordinates (mouse events, Moved)
+    MouseButton button = MouseButton::None;
+    int wheel = 0;          // wheel notches, positive away from the user
+    UINT vk = 0;            // virtual-key code (key events)
+    UINT scan = 0;          // hardware scan code, for lParam
+    bool repeat = false;    // an auto-repeated key-down
+    bool extended = false;  // an extended key (arrows, Insert, Delete, right Ctrl/Alt, ...)
+    std::string text;       // UTF-8 text the key produced (KeyDown, Text); empty when none
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Connects to the display. On failure returns false and fills `error` with one line for the user.
+    virtual bool open(std::string& error) = 0;
+    virtual const char* name() const = 0;
+
+    virtual SIZE screen_size() const = 0;
+    virtual RECT work_area() const = 0;
+    // True when a window manager places and decorates windows; the window manager must then move
+    // and maximise windows through it rather than by itself.
+    virtual bool has_window_manager() const { return false; }
+
+    virtual SurfaceId create_surface(const SurfaceSpec& spec) = 0;
+    virtual void destroy_surface(SurfaceId id) = 0;
+    virtual void show_surface(SurfaceId id, bool visible) = 0;
+    virtual void move_surface(SurfaceId id, const RECT& rect) = 0;  // screen coordinates
+    virtual void raise_surface(SurfaceId id) = 0;
+    virtual void focus_surface(SurfaceId id) = 0;  // give it the desktop's keyboard focus
+    virtual void set_title(SurfaceId id, const std::string& utf8) = 0;
+    // The desktop's icon for the window: `argb` is width * height pixels of 0xAARRGGBB.
+    virtual void set_icon(SurfaceId id, int width, int height, const std::vector<uint32_t>& argb) = 0;
+    virtual void minimize_surface(SurfaceId id) { show_surface(id, false); }
+
+    // Copies the given rectangles (surface coordinates) of the window's pixels to the screen.
+    virtual void present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) = 0;
+
+    // Takes the next event without waiting. Returns false when there is none.
+    virtual bool poll_event(Event& event) = 0;
+    // Waits for the next event, at most timeout_ms milliseconds (-1: no limit). Returns false on
+    // timeout. Blocks without using the CPU.
+    virtual bool wait_event(Event& event, int timeout_ms) = 0;
+    // Milliseconds on the backend's monotonic clock (the clock of Event::time_ms).
+    virtual uint32_t now_ms() const = 0;
+
+    virtual void set_cursor(CursorShape shape) = 0;
+    // Keeps pointer events coming while a button is held outside the windows.
+    virtual void capture_mouse(bool capture) = 0;
+    // The pointer position in screen coordinates as the display knows it now.
+    virtual POINT pointer_position() const = 0;
+
+    virtual std::string clipboard_text() const = 0;  // UTF-8
+    virtual void set_clipboard_text(const std::string& utf8) = 0;
+};
+
+// The backend the window manager uses. Set once at start-up (or by tests) before any window exists.
+Backend& backend();
+void set_backend(std::unique_ptr<Backend> backend);
+bool has_backend();
+
+}  // namespace plat

@@ -1,0 +1,13 @@
+// The program's ANSI code page is Windows-1252. The desktop speaks UTF-8; these convert at the
+// edge. Characters that Windows-1252 cannot hold are dropped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+std::string utf8_from_cp1252(std::string_view text);
+std::string cp1252_from_utf8(std::string_view text);
+
+}  // namespace plat

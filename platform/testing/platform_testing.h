@@ -1,0 +1,88 @@
+// What tests see of the platform: a fresh headless platform per test, input injected as a person
+// would give it, the screen as a person would see it, and the counts of live objects.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "resources/resource_table.h"
+
+namespace plat::testing {
+
+struct LiveObjects {
+    size_t windows = 0;
+    size_t dcs = 0;
+    size_t brushes = 0;
+    size_t fonts = 0;
+    size_t icons = 0;
+    size_t cursors = 0;
+    size_t menus = 0;
+    size_t timers = 0;
+    size_t surfaces = 0;  // top-level windows known to the backend
+};
+LiveObjects live_objects();
+
+struct PlatformOptions {
+    int screen_width = 1024;
+    int screen_height = 768;
+};
+
+// Throws away every window, class, object and queued message, and starts a new headless
+// platform on an empty screen. The executable's registered resources stay.
+void reset_platform(const PlatformOptions& options = {});
+
+// Handles everything queued: input, posted messages, timers that are due, paints; then presents.
+// Never waits.
+void pump();
+
+// The headless screen and its input, as a person at the machine has them. Coordinates are screen
+// pixels. Injected input is queued; it is handled when the program next reads its messages.
+class Screen {
+public:
+    void move_mouse(int x, int y);
+    void press(int button = 1);  // 1 left, 2 right, 3 middle
+    void release(int button = 1);
+    void click(int x, int y, int button = 1);  // move, press, release
+    void double_click(int x, int y);
+    void wheel(int notches);
+    void key_down(UINT vk, const char* text = nullptr);  // text: the characters the key types
+    void key_up(UINT vk);
+    void key(UINT vk, const char* text = nullptr);  // down and up
+    void type(const char* utf8);  // each character as a key press with its text
+    void chord(std::initializer_list<UINT> keys);  // all down in order, then up in reverse
+    void advance_time(uint32_t ms);  // the headless clock moves on (timers become due)
+
+    COLORREF pixel(int x, int y) const;  // what the screen shows, as presented
+    POINT mouse() const;
+    HWND find_window(const char* title) const;  // a visible top-level window by its title
+    RECT window_rect(HWND hwnd) const;
+    bool save_png(const std::string& path) const;
+    SIZE size() const;
+};
+Screen& screen();
+
+// Runs the program's WinMain on a fresh headless platform. Each step runs when the program next
+// waits for input, after everything queued has been handled, painted and presented, so steps also
+// run inside modal loops. When the steps are used up and the program waits again, the run ends
+// with `finished` false and WinMain is left by a WM_QUIT posted with code -1.
+struct RunOptions {
+    PlatformOptions platform;
+    int cmd_show = SW_SHOWDEFAULT;
+    HINSTANCE module = nullptr;  // the instance WinMain gets; null: the executable's own module
+};
+struct RunResult {
+    int exit_code = 0;
+    bool finished = false;  // WinMain returned by itself, before the steps ran out
+    size_t steps_run = 0;
+};
+using Step = std::function<void(Screen&)>;
+RunResult run_winmain(const std::vector<Step>& steps, const RunOptions& options = {});
+
+// A module holding the given resources, to test what happens when one is missing.
+HINSTANCE make_module(const ResourceTable* table);
+
+}  // namespace plat::testing
