@@ -1,0 +1,34 @@
+# The two everyday commands. Both install missing Debian packages first (see tools/install-deps.sh).
+#   make run    build the program (optimised) and start it
+#   make test   build everything (debug) and run the whole test suite, end-to-end tests included
+# Further targets: test-asan (the suite under AddressSanitizer and UndefinedBehaviorSanitizer),
+# bench (the benchmarks), clean.
+
+.PHONY: run test test-asan bench clean
+
+run:
+	@tools/install-deps.sh run
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target vandrell
+	./build/release/src/vandrell
+
+test:
+	@tools/install-deps.sh test
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug
+	@ctest --preset debug
+
+test-asan:
+	@tools/install-deps.sh test
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset asan
+
+bench:
+	@tools/install-deps.sh test
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+	@bench/run.sh build/release
+
+clean:
+	rm -rf build

@@ -1,0 +1,15 @@
+// How a combo box and its drop-down list ("ComboLBox", a list box in a popup window owned by the
+// combo box) talk. The list is an ordinary list box otherwise: the combo box fills and queries it
+// with LB_ messages.
+#pragma once
+
+#include <windows.h>
+
+namespace plat::controls {
+
+// Sent by the list to its combo box (the popup's owner).
+constexpr UINT kComboListPicked = WM_USER + 0x7E0;    // wParam: the item clicked or chosen with Enter
+constexpr UINT kComboListCancelled = WM_USER + 0x7E1; // a click outside, Escape, capture lost
+constexpr UINT kComboListHover = WM_USER + 0x7E2;     // wParam: the item now under the pointer
+
+}  // namespace plat::controls

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Installs the Debian packages that building and running (or testing) need, if any are missing.
+# Usage: tools/install-deps.sh run|test
+# As root it installs them with apt-get; otherwise it prints the command to run and stops.
+set -eu
+
+run_packages="cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
+libpng-dev libx11-dev libxtst-dev fonts-liberation2 fonts-dejavu-core"
+test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb"
+
+case "${1:-}" in
+  run) wanted=$run_packages ;;
+  test) wanted=$test_packages ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for package in $wanted; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  case "$status" in
+    *"install ok installed"*) ;;
+    *) missing="$missing $package" ;;
+  esac
+done
+
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Some packages this needs are missing. Install them with:" >&2
+  echo "  sudo apt-get install -y$missing" >&2
+  exit 1
+fi
+
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+# shellcheck disable=SC2086
+apt-get install -y -qq --no-install-recommends $missing
