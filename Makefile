@@ -25,7 +25,7 @@ test-asan:
 	@ctest --preset asan
 
 bench:
-	@tools/install-deps.sh test
+	@tools/install-deps.sh bench
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release
 	@bench/run.sh build/release

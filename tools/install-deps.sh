@@ -1,17 +1,19 @@
 #!/bin/sh
 # Installs the Debian packages that building and running (or testing) need, if any are missing.
-# Usage: tools/install-deps.sh run|test
+# Usage: tools/install-deps.sh run|test|bench
 # As root it installs them with apt-get; otherwise it prints the command to run and stops.
 set -eu
 
 run_packages="cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
 libpng-dev libx11-dev libxtst-dev fonts-liberation2 fonts-dejavu-core"
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb"
+bench_packages="$test_packages libgtk-3-dev python3"
 
 case "${1:-}" in
   run) wanted=$run_packages ;;
   test) wanted=$test_packages ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  bench) wanted=$bench_packages ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -1,6 +1,6 @@
 // How a combo box and its drop-down list ("ComboLBox", a list box in a popup window owned by the
 // combo box) talk. The list is an ordinary list box otherwise: the combo box fills and queries it
-// with LB_ messages.
+// with LB_ messages, and sends it WM_KEYDOWN for the navigation keys while it is dropped.
 #pragma once
 
 #include <windows.h>
@@ -11,5 +11,10 @@ namespace plat::controls {
 constexpr UINT kComboListPicked = WM_USER + 0x7E0;    // wParam: the item clicked or chosen with Enter
 constexpr UINT kComboListCancelled = WM_USER + 0x7E1; // a click outside, Escape, capture lost
 constexpr UINT kComboListHover = WM_USER + 0x7E2;     // wParam: the item now under the pointer
+constexpr UINT kComboListReleased = WM_USER + 0x7E3;  // the press that dropped the list has ended
+
+// Sent by the combo box to the list once it shows: the list takes the mouse capture.
+// wParam: TRUE when the button that dropped the list is still held (a release over an item picks it).
+constexpr UINT kComboListShow = WM_USER + 0x7E4;
 
 }  // namespace plat::controls

@@ -69,6 +69,13 @@ std::string utf8_from_cp1252(std::string_view text) {
     return out;
 }
 
+char32_t code_point_from_cp1252(char byte) {
+    uint8_t b = static_cast<uint8_t>(byte);
+    if (b < 0x80 || b >= 0xA0) return b;
+    char32_t cp = kHighControls[b - 0x80];
+    return cp != 0 ? cp : b;
+}
+
 std::string cp1252_from_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -9,5 +9,7 @@ namespace plat {
 
 std::string utf8_from_cp1252(std::string_view text);
 std::string cp1252_from_utf8(std::string_view text);
+// The Unicode code point of one Windows-1252 byte (the five undefined bytes map to themselves).
+char32_t code_point_from_cp1252(char byte);
 
 }  // namespace plat

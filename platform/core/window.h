@@ -55,12 +55,14 @@ struct Window {
     RECT client{0, 0, 0, 0};
     ShowState show_state = ShowState::Normal;
     RECT restore_rect{0, 0, 0, 0};  // the normal rectangle while minimised or maximised
+    bool restore_maximized = false; // minimised from the maximised state: restoring maximises
 
     // Painting: the pending update area in client coordinates, as one bounding rectangle.
     RECT update{0, 0, 0, 0};
     bool needs_erase = false;
     bool needs_nc_paint = false;
     bool in_paint = false;
+    bool paint_retrieved = false;  // a WM_PAINT went out and BeginPaint has not validated yet
 
     HICON big_icon = nullptr;
     HICON small_icon = nullptr;

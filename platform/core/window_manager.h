@@ -32,6 +32,12 @@ RECT window_rect_on_surface(const Window* window);
 RECT visible_client_on_surface(const Window* window);
 // Recomputes `client` from the style through WM_NCCALCSIZE.
 void recalc_client(Window* window);
+// The topmost showing top-level window whose outer rectangle holds the screen point, or null.
+Window* top_level_at(POINT screen_point);
+// The deepest showing, enabled-or-not descendant of `window` (or the window itself) whose outer
+// rectangle holds the screen point, walking children topmost first. `skip` lets the caller pass
+// over windows (for example those answering HTTRANSPARENT); null skips none.
+Window* deepest_window_at(Window* window, POINT screen_point, const std::function<bool(Window*)>& skip = {});
 
 // --- Messages ----------------------------------------------------------------------------------
 LRESULT send_message(Window* window, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -58,6 +64,15 @@ void forget_window(Window* window);
 void activate_window(Window* window, UINT how);  // WA_ACTIVE / WA_CLICKACTIVE
 // The key text the last retrieved key message carried (for TranslateMessage).
 std::string key_text_for(const MSG& msg);
+// Called when a window is hidden: the focus and the capture leave it, and a hidden active
+// top-level hands activation to its owner or the next visible window.
+void window_hidden(Window* window);
+// Forgets every queued event and all focus, capture, key, caret and activation state (tests;
+// called by reset_window_manager).
+void reset_input();
+// The caret hides while its window paints (BeginPaint) and comes back after (EndPaint).
+void caret_hide_for_paint(Window* window);
+void caret_restore_after_paint(Window* window);
 
 // --- Non-client --------------------------------------------------------------------------------
 LRESULT default_nc_calc_size(Window* window, WPARAM wParam, LPARAM lParam);
@@ -69,6 +84,11 @@ void paint_nonclient(Window* window);
 BOOL show_window(Window* window, int cmd);
 // Moves a window to a new screen position without changing anything else (caption drags).
 void move_top_level(Window* window, POINT top_left);
+
+// --- Accounting (for tests) ---------------------------------------------------------------------
+// Live cursors (defined by the cursor code) and live menus (defined by the menu code).
+size_t live_cursor_count();
+size_t live_menu_count();
 
 // --- System classes ----------------------------------------------------------------------------
 // Registers a class that every module can use ("Button", "Static", "#32770", ...).

@@ -33,4 +33,8 @@ size_t live_brush_count();
 size_t live_font_count();
 size_t live_icon_count();
 
+// Frees every DC and every object a program made (brushes, fonts, icons); stock objects,
+// system-color brushes and the default icon stay. For tests.
+void reset_objects();
+
 }  // namespace plat::gdi

@@ -240,6 +240,12 @@ typedef struct tagLOGFONTA {
     CHAR lfFaceName[LF_FACESIZE];
 } LOGFONTA, *LPLOGFONTA;
 
+typedef struct tagLOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    ULONG_PTR lbHatch;
+} LOGBRUSH, *LPLOGBRUSH;
+
 typedef struct tagSCROLLINFO {
     UINT cbSize;
     UINT fMask;
@@ -934,6 +940,13 @@ typedef struct {
 #define TRANSPARENT 1
 #define OPAQUE 2
 
+#define CLR_INVALID 0xFFFFFFFF
+
+// LOGBRUSH styles
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1
 #define COLOR_ACTIVECAPTION 2
@@ -982,6 +995,7 @@ typedef struct {
 #define BF_RIGHT 0x0004
 #define BF_BOTTOM 0x0008
 #define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+#define BF_MIDDLE 0x0800
 #define BF_ADJUST 0x2000
 
 // DrawText

@@ -1,0 +1,105 @@
+// A backend without a display: a screen in memory, a clock that moves only when the program
+// waits with a timeout (or a test moves it), and input that tests inject. Everything it does is
+// deterministic, so tests and scenario runs give the same pixels every time.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/backend.h"
+
+namespace plat {
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(int width = 1024, int height = 768);
+
+    bool open(std::string& error) override;
+    const char* name() const override { return "headless"; }
+    SIZE screen_size() const override { return SIZE{width_, height_}; }
+    RECT work_area() const override { return RECT{0, 0, width_, height_}; }
+
+    SurfaceId create_surface(const SurfaceSpec& spec) override;
+    void destroy_surface(SurfaceId id) override;
+    void show_surface(SurfaceId id, bool visible) override;
+    void move_surface(SurfaceId id, const RECT& rect) override;
+    void raise_surface(SurfaceId id) override;
+    void focus_surface(SurfaceId id) override { focused_ = id; }
+    void set_title(SurfaceId id, const std::string& utf8) override;
+    void set_icon(SurfaceId id, int width, int height, const std::vector<uint32_t>& argb) override;
+    void minimize_surface(SurfaceId id) override;
+
+    void present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) override;
+
+    bool poll_event(Event& event) override;
+    bool wait_event(Event& event, int timeout_ms) override;
+    uint32_t now_ms() const override { return clock_ms_; }
+
+    void set_cursor(CursorShape shape) override { cursor_ = shape; }
+    void capture_mouse(bool capture) override;
+    POINT pointer_position() const override { return pointer_; }
+
+    std::string clipboard_text() const override { return clipboard_; }
+    void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
+
+    // --- What tests drive and read --------------------------------------------------------------
+    // Queues an event; time_ms is filled from the clock, and mouse events move the pointer.
+    void inject(Event event);
+    void advance_clock(uint32_t ms) { clock_ms_ += ms; }
+    // The surface a pointer event at the point belongs to: the captured one while the mouse is
+    // captured, else the topmost visible surface under the point.
+    SurfaceId surface_at(POINT screen_point) const;
+    SurfaceId focused_surface() const { return focused_; }
+    COLORREF pixel(int x, int y) const;              // the composed screen
+    std::vector<uint32_t> compose() const;           // 0x00RRGGBB, row-major
+    CursorShape cursor() const { return cursor_; }
+    bool mouse_captured() const { return captured_; }
+    size_t surface_count() const { return surfaces_.size(); }
+    size_t pending_events() const { return events_.size(); }
+    std::string title_of(SurfaceId id) const;
+    bool is_visible(SurfaceId id) const;
+    bool is_minimized(SurfaceId id) const;
+    RECT rect_of(SurfaceId id) const;
+    // Surfaces bottom to top, as they are stacked on the screen.
+    std::vector<SurfaceId> stacking() const;
+
+    static constexpr uint32_t kDesktopPixel = 0x3A6EA5;  // what shows where no window is
+
+private:
+    struct Shown {
+        SurfaceSpec spec;
+        bool visible = false;
+        bool minimized = false;
+        int width = 0;   // size of `pixels`
+        int height = 0;
+        std::vector<uint32_t> pixels;  // as last presented
+    };
+
+    const Shown* find(SurfaceId id) const;
+    Shown* find(SurfaceId id);
+    void stack_on_top(SurfaceId id);
+    const Shown* shown_at(POINT p) const;
+
+    int width_;
+    int height_;
+    uint32_t clock_ms_ = 0;
+    SurfaceId next_id_ = 1;
+    std::map<SurfaceId, Shown> surfaces_;
+    std::vector<SurfaceId> order_;  // bottom to top
+    std::deque<Event> events_;
+    SurfaceId focused_ = 0;
+    CursorShape cursor_ = CursorShape::Arrow;
+    bool captured_ = false;
+    SurfaceId capture_surface_ = 0;
+    POINT pointer_{0, 0};
+    std::string clipboard_;
+};
+
+std::unique_ptr<Backend> make_headless_backend(int width = 1024, int height = 768);
+// The current backend when it is the headless one, else null.
+HeadlessBackend* headless_backend();
+
+}  // namespace plat

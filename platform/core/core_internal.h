@@ -1,0 +1,103 @@
+// What the window manager's own parts (classes, the window tree, geometry, show states, the
+// queue, painting, timers) share with each other and with nobody else.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/window.h"
+
+namespace plat {
+
+// --- Errors (the codes GetLastError reports) ----------------------------------------------------
+constexpr DWORD kErrorInvalidParameter = 87;
+constexpr DWORD kErrorInvalidWindowHandle = 1400;
+constexpr DWORD kErrorTlwWithWsChild = 1406;
+constexpr DWORD kErrorCannotFindWndClass = 1407;
+constexpr DWORD kErrorClassAlreadyExists = 1410;
+constexpr DWORD kErrorClassDoesNotExist = 1411;
+constexpr DWORD kErrorClassHasWindows = 1412;
+constexpr DWORD kErrorInvalidIndex = 1413;
+
+// --- Classes -----------------------------------------------------------------------------------
+// A class by name (or MAKEINTATOM atom): the instance's own class first, then a system class.
+WindowClass* find_class(LPCSTR name, HINSTANCE instance);
+void reset_classes();
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
+// --- The window tree ---------------------------------------------------------------------------
+// Top-level windows, topmost first.
+const std::vector<Window*>& top_level_windows();
+Window* desktop_window();
+// Places a top-level window above the others of its layer (tool windows and popups stay above
+// ordinary windows) and tells the backend.
+void raise_top_level(Window* window);
+// Removes every window without sending messages (tests start afresh).
+void drop_all_windows();
+bool is_descendant(const Window* ancestor, const Window* window);
+// Calls fn(window) for the window and its descendants, parents before children.
+template <class Fn>
+void for_each_in_tree(Window* window, Fn&& fn) {
+    fn(window);
+    for (Window* child : window->children) for_each_in_tree(child, fn);
+}
+// True when the window and all its ancestors are visible and none is minimised.
+bool is_showing(const Window* window);
+
+// --- Geometry ----------------------------------------------------------------------------------
+RECT client_rect_local(const Window* window);  // (0, 0, width, height)
+int width_of(const RECT& r);
+int height_of(const RECT& r);
+RECT offset_rect(RECT r, int dx, int dy);
+RECT intersect_rects(const RECT& a, const RECT& b);
+RECT union_rects(const RECT& a, const RECT& b);
+bool is_empty_rect(const RECT& r);
+// Moves and sizes a window (rect in parent client coordinates) with the messages SetWindowPos
+// sends. `flags` are SWP_ flags; the SWP_NOMOVE/NOSIZE bits are worked out from the rectangle.
+void apply_window_rect(Window* window, const RECT& rect, UINT flags);
+// Sends WM_SIZE with the size type the show state asks for, and the client size.
+void send_size(Window* window);
+void send_move(Window* window);
+// Gives a top-level window its pixels and backend surface, keeping what was drawn where it fits.
+void fit_surface(Window* window);
+// The desktop moved a top-level window by itself: update the record and send the messages.
+void note_backend_move(Window* window, POINT top_left);
+
+// --- Show states -------------------------------------------------------------------------------
+// The backend minimised or restored the window by itself: change the state without telling it.
+void apply_backend_minimized(Window* window, bool minimized);
+void hide_for_destroy(Window* window);
+
+// --- Queue -------------------------------------------------------------------------------------
+void drop_messages_for(HWND hwnd);
+void reset_queue();
+bool has_posted_work();  // posted messages or a quit
+// The backend events waiting to be handled are taken into the queue.
+void drain_backend_events();
+void handle_backend_event(const Event& event);
+void note_window_destroyed();
+
+// --- Painting ----------------------------------------------------------------------------------
+bool needs_paint(const Window* window);
+// The next window, parents before children, that is showing and has something to paint.
+Window* next_window_to_paint(HWND filter);
+void mark_paint_retrieved(Window* window);
+void paint_pending_frames();
+void validate_all(Window* window);
+void release_dcs_of(HWND hwnd);  // a window going away takes its DCs with it
+void reset_paint();
+
+// --- Timers ------------------------------------------------------------------------------------
+bool next_timer_message(MSG& msg, HWND filter, bool remove);
+int next_timer_timeout_ms();  // -1 when no timer is running
+void kill_timers_of(HWND hwnd);
+size_t live_timer_count();
+void reset_timers();
+
+// --- Process -----------------------------------------------------------------------------------
+void reset_started();
+
+}  // namespace plat

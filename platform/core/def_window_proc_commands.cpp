@@ -1,0 +1,76 @@
+// DefWindowProcA's commands: activation, closing, the system commands and the system keys.
+#include "core/def_window_proc.h"
+#include "core/input_router.h"
+#include "core/nonclient.h"
+#include "core/window_manager.h"
+
+namespace plat::defproc {
+namespace {
+
+void send_command(Window* window, UINT command, LPARAM lParam) {
+    send_message(top_level_of(window), WM_SYSCOMMAND, command, lParam);
+}
+
+}  // namespace
+
+LRESULT on_nc_activate(Window* window, WPARAM wParam) {
+    window->active = wParam != 0;
+    if ((window->style & WS_CAPTION) == WS_CAPTION) invalidate_nonclient(window);
+    return TRUE;
+}
+
+// An activated window gives the focus back to the child that had it, or takes it itself.
+LRESULT on_activate(Window* window, WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        input::remember_focus(window);
+        return 0;
+    }
+    if (HIWORD(wParam) != 0) return 0;  // minimised windows take no focus
+    if (input::restore_focus(window)) return 0;
+    Window* focus = input::state().focus;
+    if (!focus || !input::is_within(focus, window)) SetFocus(window->handle);
+    return 0;
+}
+
+LRESULT on_mouse_activate(Window* window, WPARAM wParam, LPARAM lParam) {
+    if (window->is_child()) {
+        LRESULT parent = send_message(window->parent, WM_MOUSEACTIVATE, wParam, lParam);
+        if (parent) return parent;
+    }
+    return MA_ACTIVATE;
+}
+
+LRESULT on_close(Window* window) {
+    DestroyWindow(window->handle);
+    return 0;
+}
+
+LRESULT on_sys_command(Window* window, WPARAM wParam, LPARAM lParam) {
+    switch (wParam & 0xFFF0) {
+    case SC_CLOSE: send_message(window, WM_CLOSE, 0, 0); return 0;
+    case SC_MINIMIZE: show_window(window, SW_MINIMIZE); return 0;
+    case SC_MAXIMIZE: show_window(window, SW_MAXIMIZE); return 0;
+    case SC_RESTORE: show_window(window, SW_RESTORE); return 0;
+    case SC_MOVE: nonclient::run_move_loop(window, input::unpack_point(lParam)); return 0;
+    case SC_KEYMENU:
+    case SC_MOUSEMENU: open_system_menu(window, static_cast<UINT>(wParam), lParam); return 0;
+    default: return 0;
+    }
+}
+
+LRESULT on_sys_key_down(Window* window, WPARAM wParam, LPARAM lParam) {
+    bool alt = (lParam & (1 << 29)) != 0;
+    if (alt && wParam == VK_F4) send_command(window, SC_CLOSE, 0);
+    if (alt && wParam == VK_SPACE) send_command(window, SC_KEYMENU, ' ');
+    return 0;
+}
+
+// F10 and an Alt pressed and released alone go to the menu bar (none here: nothing shows).
+LRESULT on_sys_key_up(Window* window, WPARAM wParam) {
+    bool lone_alt = wParam == VK_MENU && input::state().alt_alone;
+    if (wParam == VK_MENU) input::state().alt_alone = false;
+    if (lone_alt || wParam == VK_F10) send_command(window, SC_KEYMENU, 0);
+    return 0;
+}
+
+}  // namespace plat::defproc

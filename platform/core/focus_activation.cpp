@@ -1,0 +1,132 @@
+// Activation: one active top-level window, told by WM_NCACTIVATE (its caption) and WM_ACTIVATE
+// (its focus). Also the desktop's focus changes and the windows that take over when the active
+// window goes away.
+#include <map>
+
+#include "core/input_router.h"
+#include "core/window_manager.h"
+
+namespace plat::input {
+namespace {
+
+bool can_activate(const Window* window) {
+    return window && window->enabled() && window->visible() && !window->destroying;
+}
+
+void deactivate(Window* old, HWND new_handle) {
+    HWND old_handle = old->handle;
+    if (state().capture && is_within(state().capture, old)) change_capture(nullptr);
+    if (!window_from_handle(old_handle)) return;
+    old->active = false;
+    send_message(old, WM_NCACTIVATE, FALSE, 0);
+    if (Window* still = window_from_handle(old_handle)) {
+        send_message(still, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(new_handle));
+    }
+}
+
+void activate(Window* window, UINT how, HWND old_handle) {
+    HWND handle = window->handle;
+    window->active = true;
+    send_message(window, WM_NCACTIVATE, TRUE, 0);
+    Window* still = window_from_handle(handle);
+    if (!still) return;
+    WPARAM wParam = MAKEWPARAM(how, still->show_state == ShowState::Minimized ? 1 : 0);
+    send_message(still, WM_ACTIVATE, wParam, reinterpret_cast<LPARAM>(old_handle));
+}
+
+}  // namespace
+
+Window* enabled_popup_of(Window* window) {
+    for (Window* top : top_level_windows()) {
+        if (top != window && top->owner == window && can_activate(top)) return top;
+    }
+    return nullptr;
+}
+
+Window* successor_of(Window* leaving) {
+    if (leaving->owner && can_activate(leaving->owner)) return leaving->owner;
+    for (Window* top : top_level_windows()) {
+        if (top != leaving && can_activate(top) && !(top->style & WS_CHILD)) return top;
+    }
+    return nullptr;
+}
+
+bool translate_desktop_event(const Event& event, MSG& msg) {
+    Window* window = window_of_surface(event.surface);
+    if (event.type == EventType::FocusLost) {
+        // Our own switch between two of our windows also reports a loss; only a loss of the
+        // active window means the desktop focus went elsewhere.
+        if (!window || window != state().active) return false;
+        state().keys.release_all();
+        activate_window(nullptr, WA_INACTIVE);
+        return false;
+    }
+    if (!window) return false;
+    if (event.type == EventType::FocusGained) {
+        Window* target = window->enabled() ? window : enabled_popup_of(window);
+        if (target) activate_window(target, WA_ACTIVE);
+        return false;
+    }
+    // CloseRequested: the same path as the close box.
+    msg.hwnd = window->handle;
+    msg.message = WM_SYSCOMMAND;
+    msg.wParam = SC_CLOSE;
+    msg.lParam = 0;
+    return true;
+}
+
+}  // namespace plat::input
+
+namespace plat {
+
+using input::state;
+
+void activate_window(Window* window, UINT how) {
+    if (window) window = top_level_of(window);
+    if (window == state().active) return;
+    if (window && (!window->enabled() || window->destroying)) return;
+    Window* old = state().active;
+    HWND new_handle = window ? window->handle : nullptr;
+    HWND old_handle = old ? old->handle : nullptr;
+    state().active = window;
+    if (old) input::deactivate(old, new_handle);
+    if (!window) {
+        input::change_focus(nullptr);
+        return;
+    }
+    // An activated window comes to the top, as natively.
+    SetWindowPos(new_handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Window* still = window_from_handle(new_handle);
+    if (still && state().active == still) input::activate(still, how, old_handle);
+}
+
+}  // namespace plat
+
+using plat::input::state;
+
+extern "C" HWND WINAPI GetActiveWindow(void) { return state().active ? state().active->handle : nullptr; }
+
+extern "C" HWND WINAPI SetActiveWindow(HWND hwnd) {
+    plat::Window* window = plat::window_from_handle(hwnd);
+    if (!window) return nullptr;
+    HWND previous = GetActiveWindow();
+    plat::activate_window(window, WA_ACTIVE);
+    return previous;
+}
+
+extern "C" BOOL WINAPI SetForegroundWindow(HWND hwnd) {
+    plat::Window* window = plat::window_from_handle(hwnd);
+    if (!window) return FALSE;
+    plat::Window* top = plat::top_level_of(window);
+    HWND top_handle = top->handle;
+    SetWindowPos(top_handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    plat::activate_window(top, WA_ACTIVE);
+    top = plat::window_from_handle(top_handle);
+    if (!top || top->surface_id == 0 || !plat::has_backend()) return top != nullptr;
+    plat::backend().raise_surface(top->surface_id);
+    plat::backend().focus_surface(top->surface_id);
+    return TRUE;
+}
+
+// All of the program's windows live in one process, so the foreground is our active window.
+extern "C" HWND WINAPI GetForegroundWindow(void) { return GetActiveWindow(); }

@@ -1,0 +1,66 @@
+// What input handling does when windows go away: nothing may keep pointing at a dying window,
+// and when the active window leaves, its owner or the next window takes over.
+#include "core/input_router.h"
+#include "core/window_manager.h"
+
+namespace plat {
+namespace {
+
+// The focus and the capture leave a window that is hidden or dies, and everything inside it.
+void drop_references(Window* window, bool quietly) {
+    auto& shared = input::state();
+    if (shared.capture && input::is_within(shared.capture, window)) {
+        if (quietly) {
+            shared.capture = nullptr;
+            if (has_backend()) backend().capture_mouse(false);
+        } else {
+            input::change_capture(nullptr);
+        }
+    }
+    if (shared.focus && input::is_within(shared.focus, window)) {
+        if (quietly) shared.focus = nullptr;
+        else input::change_focus(nullptr);
+    }
+}
+
+void hand_over_activation(Window* leaving) {
+    if (input::state().active != leaving) return;
+    input::state().active = nullptr;
+    leaving->active = false;
+    if (Window* next = input::successor_of(leaving)) activate_window(next, WA_ACTIVE);
+}
+
+}  // namespace
+
+void forget_window(Window* window) {
+    if (!window) return;
+    drop_references(window, true);
+    input::forget_remembered_focus(window);
+    input::forget_caret_owner(window);
+    input::forget_caption_press(window);
+    input::state().clicks.reset();  // a new window may come to live at the same address
+    // Only a real destruction hands activation on. A window dropped without being destroyed
+    // means everything is being thrown away (tests): the input state goes with it.
+    if (window->destroying) {
+        hand_over_activation(window);
+    } else {
+        reset_input();
+    }
+}
+
+void window_hidden(Window* window) {
+    if (!window) return;
+    drop_references(window, false);
+    if (!window->is_child()) hand_over_activation(window);
+}
+
+void reset_input() {
+    auto& shared = input::state();
+    shared = input::SharedState{};
+    input::reset_remembered_focus();
+    input::reset_caret();
+    input::reset_cursor();
+    input::clear_raw_events();
+}
+
+}  // namespace plat

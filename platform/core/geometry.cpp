@@ -1,0 +1,300 @@
+// Where windows are: rectangle arithmetic, coordinate mapping, and moving and sizing windows
+// with the messages the native platform sends for it.
+#include <algorithm>
+
+#include "core/core_internal.h"
+#include "core/window_manager.h"
+
+namespace plat {
+namespace {
+
+// Set on moves the desktop made itself, so the backend is not told about them again.
+constexpr UINT kFromBackend = 0x40000000;
+
+POINT client_origin_on_screen(const Window* w) {
+    RECT outer = window_rect_on_screen(w);
+    return POINT{outer.left + w->client.left, outer.top + w->client.top};
+}
+
+bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+void repaint_after_move(Window* w, const RECT& old_rect, bool moved, bool sized) {
+    if (w->parent) {
+        Window* parent = w->parent;
+        if (w->visible()) invalidate(parent, &old_rect, true, (parent->style & WS_CLIPCHILDREN) == 0);
+        invalidate(w, nullptr, true, true);
+        invalidate_nonclient(w);
+        return;
+    }
+    if (!sized) return;
+    invalidate(w, nullptr, true, true);
+    invalidate_nonclient(w);
+}
+
+void tell_backend(Window* w, bool sized, UINT flags) {
+    if (w->parent || !w->surface_id) return;
+    if (sized) fit_surface(w);
+    if (!(flags & kFromBackend)) backend().move_surface(w->surface_id, w->rect);
+}
+
+void reorder(Window* w, HWND insert_after) {
+    if (!w->parent) {
+        if (insert_after == HWND_BOTTOM) {
+            std::vector<Window*>& list = const_cast<std::vector<Window*>&>(top_level_windows());
+            std::erase(list, w);
+            list.push_back(w);
+            return;
+        }
+        raise_top_level(w);
+        return;
+    }
+    std::vector<Window*>& list = w->parent->children;
+    std::erase(list, w);
+    Window* after = window_from_handle(insert_after);
+    auto at = list.begin();
+    if (insert_after == HWND_BOTTOM) at = list.end();
+    if (after && after->parent == w->parent) at = std::find(list.begin(), list.end(), after) + 1;
+    list.insert(at, w);
+}
+
+}  // namespace
+
+int width_of(const RECT& r) { return r.right - r.left; }
+int height_of(const RECT& r) { return r.bottom - r.top; }
+RECT offset_rect(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+bool is_empty_rect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT intersect_rects(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return is_empty_rect(r) ? RECT{0, 0, 0, 0} : r;
+}
+
+RECT union_rects(const RECT& a, const RECT& b) {
+    if (is_empty_rect(a)) return b;
+    if (is_empty_rect(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+RECT client_rect_local(const Window* w) { return RECT{0, 0, width_of(w->client), height_of(w->client)}; }
+
+RECT window_rect_on_screen(const Window* w) {
+    if (!w->parent) return w->rect;
+    POINT origin = client_origin_on_screen(w->parent);
+    return offset_rect(w->rect, origin.x, origin.y);
+}
+
+RECT client_rect_on_screen(const Window* w) {
+    POINT origin = client_origin_on_screen(w);
+    return RECT{origin.x, origin.y, origin.x + width_of(w->client), origin.y + height_of(w->client)};
+}
+
+POINT client_to_screen(const Window* w, POINT p) {
+    POINT origin = client_origin_on_screen(w);
+    return POINT{p.x + origin.x, p.y + origin.y};
+}
+
+POINT screen_to_client(const Window* w, POINT p) {
+    POINT origin = client_origin_on_screen(w);
+    return POINT{p.x - origin.x, p.y - origin.y};
+}
+
+RECT window_rect_on_surface(const Window* w) {
+    const Window* top = top_level_of(const_cast<Window*>(w));
+    RECT screen = window_rect_on_screen(w);
+    return offset_rect(screen, -top->rect.left, -top->rect.top);
+}
+
+RECT visible_client_on_surface(const Window* w) {
+    const Window* top = top_level_of(const_cast<Window*>(w));
+    RECT visible = offset_rect(client_rect_on_screen(w), -top->rect.left, -top->rect.top);
+    for (const Window* p = w->parent; p; p = p->parent) {
+        RECT parent_client = offset_rect(client_rect_on_screen(p), -top->rect.left, -top->rect.top);
+        visible = intersect_rects(visible, parent_client);
+    }
+    RECT surface{0, 0, width_of(top->rect), height_of(top->rect)};
+    return intersect_rects(visible, surface);
+}
+
+void recalc_client(Window* w) {
+    if (w->show_state == ShowState::Minimized) {
+        w->client = RECT{0, 0, 0, 0};
+        return;
+    }
+    HWND hwnd = w->handle;
+    RECT r = w->rect;
+    send_message(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
+    if (!(w = window_from_handle(hwnd))) return;
+    RECT c = offset_rect(r, -w->rect.left, -w->rect.top);
+    c.right = std::max(c.right, c.left);
+    c.bottom = std::max(c.bottom, c.top);
+    w->client = c;
+}
+
+void send_size(Window* w) {
+    WPARAM type = SIZE_RESTORED;
+    if (w->show_state == ShowState::Maximized) type = SIZE_MAXIMIZED;
+    if (w->show_state == ShowState::Minimized) type = SIZE_MINIMIZED;
+    LPARAM size = type == SIZE_MINIMIZED ? 0 : MAKELPARAM(width_of(w->client), height_of(w->client));
+    send_message(w, WM_SIZE, type, size);
+}
+
+void send_move(Window* w) {
+    int x = w->rect.left + w->client.left;
+    int y = w->rect.top + w->client.top;
+    send_message(w, WM_MOVE, 0, MAKELPARAM(static_cast<short>(x), static_cast<short>(y)));
+}
+
+void fit_surface(Window* w) {
+    if (!w->surface) return;
+    Surface& s = *w->surface;
+    int cx = std::max(width_of(w->rect), 1);
+    int cy = std::max(height_of(w->rect), 1);
+    if (s.width == cx && s.height == cy) return;
+    std::vector<uint32_t> pixels(static_cast<size_t>(cx) * cy, 0);
+    int copy_w = std::min(cx, s.width);
+    for (int y = 0; y < std::min(cy, s.height); ++y) {
+        std::copy_n(s.row(y), copy_w, pixels.data() + static_cast<size_t>(y) * cx);
+    }
+    s.pixels = std::move(pixels);
+    s.width = cx;
+    s.height = cy;
+    s.dirty.clear();
+    s.dirty.add(s.bounds());
+}
+
+void apply_window_rect(Window* w, const RECT& target, UINT flags) {
+    HWND hwnd = w->handle;
+    WINDOWPOS pos{hwnd, nullptr, target.left, target.top, width_of(target), height_of(target), flags & ~kFromBackend};
+    if (target.left == w->rect.left && target.top == w->rect.top) pos.flags |= SWP_NOMOVE;
+    if (width_of(target) == width_of(w->rect) && height_of(target) == height_of(w->rect)) pos.flags |= SWP_NOSIZE;
+    send_message(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    if (!(w = window_from_handle(hwnd))) return;
+    RECT old = w->rect;
+    RECT next{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
+    if (pos.flags & SWP_NOMOVE) next = offset_rect(next, old.left - next.left, old.top - next.top);
+    if (pos.flags & SWP_NOSIZE) next = RECT{next.left, next.top, next.left + width_of(old), next.top + height_of(old)};
+    bool moved = next.left != old.left || next.top != old.top;
+    bool sized = width_of(next) != width_of(old) || height_of(next) != height_of(old);
+    w->rect = next;
+    if (moved || sized || (flags & SWP_FRAMECHANGED)) recalc_client(w);
+    if (!(w = window_from_handle(hwnd))) return;
+    tell_backend(w, sized, flags);
+    if (!(flags & SWP_NOREDRAW) && (moved || sized || (flags & SWP_FRAMECHANGED))) repaint_after_move(w, old, moved, sized);
+    pos.flags = (pos.flags & ~(SWP_NOMOVE | SWP_NOSIZE)) | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
+    send_message(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    if (moved && (w = window_from_handle(hwnd))) send_move(w);
+    if (sized && (w = window_from_handle(hwnd))) send_size(w);
+}
+
+void move_top_level(Window* w, POINT top_left) {
+    if (!w || w->parent) return;
+    apply_window_rect(w, offset_rect(w->rect, top_left.x - w->rect.left, top_left.y - w->rect.top),
+                      SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moves the window's record to where the desktop put it, without moving the surface again.
+void note_backend_move(Window* w, POINT top_left) {
+    apply_window_rect(w, offset_rect(w->rect, top_left.x - w->rect.left, top_left.y - w->rect.top),
+                      SWP_NOZORDER | SWP_NOACTIVATE | kFromBackend);
+}
+
+Window* top_level_at(POINT p) {
+    for (Window* w : top_level_windows()) {
+        if (is_showing(w) && contains(w->rect, p)) return w;
+    }
+    return nullptr;
+}
+
+Window* deepest_window_at(Window* window, POINT p, const std::function<bool(Window*)>& skip) {
+    if (!window) return nullptr;
+    if (!contains(client_rect_on_screen(window), p)) return window;
+    for (Window* child : window->children) {
+        if (!child->visible() || !contains(window_rect_on_screen(child), p)) continue;
+        if (skip && skip(child)) continue;
+        return deepest_window_at(child, p, skip);
+    }
+    return window;
+}
+
+}  // namespace plat
+
+using namespace plat;
+
+extern "C" BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
+    Window* w = window_from_handle(hwnd);
+    if (!w || !rect) return FALSE;
+    *rect = client_rect_local(w);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
+    Window* w = window_from_handle(hwnd);
+    if (!w || !rect) return FALSE;
+    *rect = window_rect_on_screen(w);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
+    Window* w = window_from_handle(hwnd);
+    if (!w || !point) return FALSE;
+    *point = client_to_screen(w, *point);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
+    Window* w = window_from_handle(hwnd);
+    if (!w || !point) return FALSE;
+    *point = screen_to_client(w, *point);
+    return TRUE;
+}
+
+extern "C" int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
+    Window* source = from ? window_from_handle(from) : nullptr;
+    Window* dest = to ? window_from_handle(to) : nullptr;
+    if ((from && !source) || (to && !dest)) {
+        SetLastError(kErrorInvalidWindowHandle);
+        return 0;
+    }
+    POINT a = source ? client_to_screen(source, POINT{0, 0}) : POINT{0, 0};
+    POINT b = dest ? client_to_screen(dest, POINT{0, 0}) : POINT{0, 0};
+    int dx = a.x - b.x;
+    int dy = a.y - b.y;
+    for (UINT i = 0; points && i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    SetLastError(0);
+    return MAKELONG(static_cast<short>(dx), static_cast<short>(dy));
+}
+
+extern "C" BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW);
+    return SetWindowPos(hwnd, nullptr, x, y, width, height, flags);
+}
+
+extern "C" BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = window_from_handle(hwnd);
+    if (!w || w == desktop_window()) {
+        SetLastError(kErrorInvalidWindowHandle);
+        return FALSE;
+    }
+    RECT target = w->rect;
+    if (!(flags & SWP_NOMOVE)) target = offset_rect(target, x - target.left, y - target.top);
+    if (!(flags & SWP_NOSIZE)) target = RECT{target.left, target.top, target.left + std::max(cx, 0), target.top + std::max(cy, 0)};
+    if (!(flags & SWP_NOZORDER)) reorder(w, insertAfter);
+    apply_window_rect(w, target, flags & ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+    if (!(w = window_from_handle(hwnd))) return TRUE;
+    if (flags & SWP_SHOWWINDOW) show_window(w, SW_SHOWNA);
+    if (flags & SWP_HIDEWINDOW) show_window(w, SW_HIDE);
+    if ((w = window_from_handle(hwnd)) && !w->parent && w->visible() && !w->active && !(flags & SWP_NOACTIVATE)) {
+        activate_window(w, WA_ACTIVE);
+    }
+    return TRUE;
+}
+
+extern "C" HWND WINAPI WindowFromPoint(POINT point) {
+    Window* top = top_level_at(point);
+    if (!top) return GetDesktopWindow();
+    Window* hit = deepest_window_at(top, point, [](Window* w) { return !w->enabled(); });
+    return hit->handle;
+}

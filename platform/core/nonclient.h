@@ -1,0 +1,45 @@
+// The non-client area: what a point in the frame or caption is, which caption box does what,
+// and the mouse loops that press a box or drag the window by its caption.
+#pragma once
+
+#include <windows.h>
+
+#include "core/window.h"
+#include "theme/metrics.h"
+#include "theme/theme.h"
+
+namespace plat::nonclient {
+
+// The hit code of a point given in window coordinates (0, 0 = the window's top-left), for a
+// window of `size` whose client rectangle is `client` (window coordinates too).
+int hit_test_parts(const theme::CaptionParts& parts, const RECT& client, SIZE size, POINT point);
+
+// Caption boxes by hit code.
+theme::CaptionBox box_of_hit(int hit, bool maximized);
+// A box the style does not ask for is drawn greyed and does nothing.
+bool box_enabled(int hit, DWORD style);
+// The command a box sends when clicked, 0 for none.
+UINT box_command(int hit, bool maximized);
+// The command a double click on the caption sends, 0 for none.
+UINT caption_double_click_command(int hit, DWORD style, bool maximized);
+
+// The box drawn pressed on `window` now.
+theme::CaptionBox pressed_box(const Window* window);
+// Changes the pressed box and repaints the caption when it changed.
+void set_pressed_box(Window* window, theme::CaptionBox box);
+
+// Mouse handlers of DefWindowProcA.
+LRESULT on_nc_left_button_down(Window* window, int hit, POINT screen);
+LRESULT on_nc_left_button_double_click(Window* window, int hit, POINT screen);
+// SC_MOVE: follows the pointer until the button is released.
+void run_move_loop(Window* window, POINT start_screen);
+
+}  // namespace plat::nonclient
+
+namespace plat {
+
+// Opens the window's system menu (Alt+Space, a click on the caption icon, F10 and a lone Alt
+// without a menu bar). Menus are not there yet, so it shows nothing.
+void open_system_menu(Window* window, UINT command, LPARAM lParam);
+
+}  // namespace plat

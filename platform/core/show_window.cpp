@@ -1,0 +1,177 @@
+// Show states: hiding and showing, minimising, maximising and restoring, with the style bits,
+// the backend surface and the messages that go with each.
+#include "core/core_internal.h"
+#include "core/window_manager.h"
+
+namespace plat {
+namespace {
+
+constexpr UINT kStateChangeFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+
+bool same_size(const RECT& a, const RECT& b) {
+    return width_of(a) == width_of(b) && height_of(a) == height_of(b);
+}
+
+// Moves the window to the rectangle of its new state and makes sure it hears WM_SIZE once.
+void settle(Window* w, const RECT& target) {
+    HWND hwnd = w->handle;
+    bool unchanged_size = same_size(w->rect, target);
+    apply_window_rect(w, target, kStateChangeFlags);
+    if (!(w = window_from_handle(hwnd))) return;
+    if (unchanged_size) send_size(w);
+    if (!(w = window_from_handle(hwnd))) return;
+    invalidate(w, nullptr, true, true);
+    invalidate_nonclient(w);
+}
+
+void show(Window* w) {
+    if (w->visible()) return;
+    HWND hwnd = w->handle;
+    send_message(w, WM_SHOWWINDOW, TRUE, 0);
+    if (!(w = window_from_handle(hwnd))) return;
+    w->style |= WS_VISIBLE;
+    if (w->surface_id) backend().show_surface(w->surface_id, true);
+    if (w->surface_id && w->show_state == ShowState::Minimized) backend().minimize_surface(w->surface_id);
+    // Nothing of a window that was hidden is on its surface yet: draw all of it.
+    for_each_in_tree(w, [](Window* each) {
+        invalidate(each, nullptr, true, false);
+        invalidate_nonclient(each);
+    });
+}
+
+void hide(Window* w) {
+    if (!w->visible()) return;
+    HWND hwnd = w->handle;
+    send_message(w, WM_SHOWWINDOW, FALSE, 0);
+    if (!(w = window_from_handle(hwnd))) return;
+    hide_for_destroy(w);
+    window_hidden(w);
+}
+
+void remember_normal_rect(Window* w) {
+    if (w->show_state == ShowState::Normal) w->restore_rect = w->rect;
+}
+
+RECT maximized_rect(Window* w) {
+    MINMAXINFO info{};
+    RECT work = backend().work_area();
+    info.ptMaxSize = POINT{width_of(work), height_of(work)};
+    info.ptMaxPosition = POINT{work.left, work.top};
+    info.ptMinTrackSize = POINT{112, 27};
+    info.ptMaxTrackSize = info.ptMaxSize;
+    send_message(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+                info.ptMaxPosition.y + info.ptMaxSize.y};
+}
+
+void leave_minimized(Window* w, bool tell) {
+    if (w->show_state != ShowState::Minimized) return;
+    if (tell && w->surface_id && w->visible()) backend().show_surface(w->surface_id, true);
+}
+
+void maximize(Window* w, bool tell) {
+    if (w->show_state == ShowState::Maximized) return;
+    HWND hwnd = w->handle;
+    remember_normal_rect(w);
+    leave_minimized(w, tell);
+    RECT target = maximized_rect(w);
+    if (!(w = window_from_handle(hwnd))) return;
+    w->show_state = ShowState::Maximized;
+    w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+    settle(w, target);
+}
+
+void minimize(Window* w, bool tell) {
+    if (w->show_state == ShowState::Minimized) return;
+    remember_normal_rect(w);
+    w->restore_maximized = w->show_state == ShowState::Maximized;
+    w->show_state = ShowState::Minimized;
+    w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+    w->client = RECT{0, 0, 0, 0};
+    if (tell && w->surface_id && w->visible()) backend().minimize_surface(w->surface_id);
+    send_size(w);
+}
+
+void restore(Window* w, bool tell) {
+    if (w->show_state == ShowState::Normal) return;
+    if (w->show_state == ShowState::Minimized && w->restore_maximized) {
+        // The rectangle is still the maximised one; restore_rect keeps the normal one.
+        leave_minimized(w, tell);
+        w->restore_maximized = false;
+        w->show_state = ShowState::Maximized;
+        w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+        settle(w, w->rect);
+        return;
+    }
+    leave_minimized(w, tell);
+    w->show_state = ShowState::Normal;
+    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    settle(w, w->restore_rect);
+}
+
+void activate_shown(HWND hwnd) {
+    Window* w = window_from_handle(hwnd);
+    if (!w || w->parent || !w->visible()) return;
+    raise_top_level(w);
+    activate_window(w, WA_ACTIVE);
+}
+
+}  // namespace
+
+void hide_for_destroy(Window* w) {
+    if (!w->visible()) return;
+    w->style &= ~WS_VISIBLE;
+    if (w->surface_id) backend().show_surface(w->surface_id, false);
+    if (w->parent) invalidate(w->parent, &w->rect, true, (w->parent->style & WS_CLIPCHILDREN) == 0);
+}
+
+void apply_backend_minimized(Window* w, bool minimized) {
+    if (minimized) {
+        minimize(w, false);
+    } else {
+        restore(w, false);
+    }
+}
+
+BOOL show_window(Window* w, int cmd) {
+    HWND hwnd = w->handle;
+    BOOL was_visible = w->visible();
+    bool activate = false;
+    switch (cmd) {
+        case SW_HIDE: hide(w); break;
+        case SW_SHOWNORMAL:
+        case SW_SHOWDEFAULT:
+        case SW_RESTORE: restore(w, true); activate = true; break;
+        case SW_SHOWNOACTIVATE: restore(w, true); break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE: minimize(w, true); break;
+        case SW_SHOWMAXIMIZED: maximize(w, true); activate = true; break;
+        case SW_SHOW: activate = true; break;
+        case SW_SHOWNA: break;
+        default: SetLastError(kErrorInvalidParameter); return FALSE;
+    }
+    if (cmd != SW_HIDE && (w = window_from_handle(hwnd))) show(w);
+    if (activate) activate_shown(hwnd);
+    return was_visible;
+}
+
+}  // namespace plat
+
+using namespace plat;
+
+extern "C" BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
+    Window* w = window_from_handle(hwnd);
+    if (!w || w == desktop_window()) return FALSE;
+    return show_window(w, cmdShow);
+}
+
+extern "C" BOOL WINAPI IsZoomed(HWND hwnd) {
+    Window* w = window_from_handle(hwnd);
+    return w && w->show_state == ShowState::Maximized;
+}
+
+extern "C" BOOL WINAPI IsIconic(HWND hwnd) {
+    Window* w = window_from_handle(hwnd);
+    return w && w->show_state == ShowState::Minimized;
+}

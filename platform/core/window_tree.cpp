@@ -1,0 +1,443 @@
+// The window tree: the handle table, creation with its message sequence, destruction, and the
+// public queries that walk parents, children and owners.
+#include <algorithm>
+#include <cstring>
+
+#include "core/core_internal.h"
+#include "core/handles.h"
+#include "core/text_encoding.h"
+#include "core/window_manager.h"
+#include "theme/metrics.h"
+
+namespace plat {
+namespace {
+
+HandleTable<Window> g_windows(HandleKind::Window);  // every live window, the desktop included
+std::vector<Window*> g_top_levels;                  // top-level windows, topmost first
+Window* g_desktop = nullptr;                        // the screen as a window; made on first use
+int g_cascade = 0;                                  // where the next default-placed window goes
+
+bool in_popup_layer(const Window* w) {
+    return (w->style & WS_POPUP) && ((w->ex_style & WS_EX_TOOLWINDOW) || (w->style & WS_CAPTION) != WS_CAPTION);
+}
+
+LRESULT CALLBACK desktop_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return msg == WM_NCCREATE ? TRUE : 0;
+}
+
+void make_desktop() {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = desktop_proc;
+    wc.lpszClassName = "#32769";
+    register_system_class(wc);
+    auto w = std::make_unique<Window>();
+    w->cls = find_class("#32769", nullptr);
+    w->proc = desktop_proc;
+    w->style = WS_VISIBLE | WS_CLIPCHILDREN;
+    SIZE s = backend().screen_size();
+    w->rect = RECT{0, 0, s.cx, s.cy};
+    w->client = w->rect;
+    Window* raw = w.get();
+    raw->handle = static_cast<HWND>(g_windows.add(std::move(w)));
+    g_desktop = raw;
+}
+
+void unlink(Window* w) {
+    if (w->parent) {
+        std::erase(w->parent->children, w);
+    } else {
+        std::erase(g_top_levels, w);
+    }
+}
+
+RECT default_top_level_rect(int x, int y, int cx, int cy) {
+    RECT work = backend().work_area();
+    if (x == CW_USEDEFAULT) {
+        int step = (g_cascade++ % 8) * 26;
+        x = work.left + step;
+        y = work.top + step;
+    }
+    if (cx == CW_USEDEFAULT) {
+        cx = width_of(work) * 3 / 4;
+        cy = height_of(work) * 3 / 4;
+    }
+    return RECT{x, y, x + cx, y + cy};
+}
+
+RECT initial_rect(DWORD style, int x, int y, int cx, int cy) {
+    bool overlapped = (style & (WS_CHILD | WS_POPUP)) == 0;
+    if (overlapped) return default_top_level_rect(x, y, cx, cy);
+    if (x == CW_USEDEFAULT) x = y = 0;
+    if (cx == CW_USEDEFAULT) cx = cy = 0;
+    return RECT{x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
+}
+
+DWORD initial_style(DWORD style) {
+    style &= ~WS_VISIBLE;
+    // Overlapped windows always have a caption and clip their siblings.
+    if ((style & (WS_CHILD | WS_POPUP)) == 0) style |= WS_CAPTION | WS_CLIPSIBLINGS;
+    return style;
+}
+
+void apply_min_max_info(Window* w) {
+    MINMAXINFO info{};
+    RECT work = backend().work_area();
+    info.ptMaxSize = POINT{width_of(work), height_of(work)};
+    info.ptMaxPosition = POINT{work.left, work.top};
+    info.ptMinTrackSize = POINT{112, 27};
+    info.ptMaxTrackSize = POINT{width_of(work), height_of(work)};
+    send_message(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+SurfaceKind surface_kind_for(const Window* w) {
+    return in_popup_layer(w) ? SurfaceKind::Popup : SurfaceKind::Normal;
+}
+
+void create_surface_for(Window* w) {
+    SurfaceSpec spec;
+    spec.rect = w->rect;
+    spec.title = utf8_from_cp1252(w->text);
+    spec.kind = surface_kind_for(w);
+    spec.owner = w->owner ? w->owner->surface_id : 0;
+    w->surface = std::make_unique<Surface>();
+    w->surface->resize(std::max(width_of(w->rect), 1), std::max(height_of(w->rect), 1));
+    w->surface_id = backend().create_surface(spec);
+}
+
+Window* new_window(WindowClass* cls, const CREATESTRUCTA& cs, Window* parent, Window* owner) {
+    auto record = std::make_unique<Window>();
+    Window* w = record.get();
+    w->cls = cls;
+    w->proc = cls->proc;
+    w->style = initial_style(static_cast<DWORD>(cs.style));
+    w->ex_style = cs.dwExStyle;
+    w->instance = cs.hInstance;
+    w->parent = parent;
+    w->owner = owner;
+    w->text = cs.lpszName ? cs.lpszName : "";
+    w->extra.assign(static_cast<size_t>(cls->window_extra), 0);
+    if (w->style & WS_CHILD) w->id = reinterpret_cast<LONG_PTR>(cs.hMenu);
+    w->rect = initial_rect(static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy);
+    w->restore_rect = w->rect;
+    w->handle = static_cast<HWND>(g_windows.add(std::move(record)));
+    if (!w->handle) return nullptr;
+    if (parent) {
+        parent->children.push_back(w);
+    } else {
+        g_top_levels.insert(g_top_levels.begin(), w);
+        create_surface_for(w);
+    }
+    return w;
+}
+
+// Frees a window whose WM_NCDESTROY has been sent.
+void release(Window* w) {
+    release_dcs_of(w->handle);
+    unlink(w);
+    if (w->surface_id) backend().destroy_surface(w->surface_id);
+    for (Window* top : g_top_levels) {
+        if (top->owner == w) top->owner = nullptr;
+    }
+    g_windows.remove(w->handle);
+}
+
+void send_destroy(HWND hwnd) {  // parents before children
+    Window* w = window_from_handle(hwnd);
+    if (!w) return;
+    send_message(w, WM_DESTROY, 0, 0);
+    w = window_from_handle(hwnd);
+    if (!w) return;
+    std::vector<HWND> children;
+    for (Window* c : w->children) children.push_back(c->handle);
+    for (HWND c : children) {
+        Window* child = window_from_handle(c);
+        if (!child || child->destroying) continue;
+        child->destroying = true;
+        send_destroy(c);
+    }
+}
+
+void send_nc_destroy(HWND hwnd) {  // children before parents
+    Window* w = window_from_handle(hwnd);
+    if (!w) return;
+    std::vector<HWND> children;
+    for (Window* c : w->children) children.push_back(c->handle);
+    for (HWND c : children) send_nc_destroy(c);
+    w = window_from_handle(hwnd);
+    if (!w) return;
+    forget_window(w);
+    kill_timers_of(hwnd);
+    drop_messages_for(hwnd);
+    send_message(w, WM_NCDESTROY, 0, 0);
+    if ((w = window_from_handle(hwnd))) release(w);
+}
+
+void notify_parent(Window* w, UINT event) {
+    if (!w->is_child() || (w->ex_style & WS_EX_NOPARENTNOTIFY)) return;
+    send_message(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(event, static_cast<WORD>(w->id)),
+                 reinterpret_cast<LPARAM>(w->handle));
+}
+
+void destroy_owned(Window* w) {
+    std::vector<HWND> owned;
+    for (Window* top : g_top_levels) {
+        if (top->owner == w) owned.push_back(top->handle);
+    }
+    for (HWND h : owned) DestroyWindow(h);
+}
+
+void destroy_window(Window* w) {
+    HWND hwnd = w->handle;
+    w->destroying = true;
+    hide_for_destroy(w);
+    if ((w = window_from_handle(hwnd))) destroy_owned(w);
+    if ((w = window_from_handle(hwnd))) notify_parent(w, WM_DESTROY);
+    send_destroy(hwnd);
+    send_nc_destroy(hwnd);
+    note_window_destroyed();
+}
+
+HWND fail_creation(HWND hwnd) {
+    Window* w = window_from_handle(hwnd);
+    if (w && !w->destroying) destroy_window(w);
+    return nullptr;
+}
+
+HWND run_creation_messages(Window* w, CREATESTRUCTA& cs) {
+    HWND hwnd = w->handle;
+    if (!w->parent) apply_min_max_info(w);
+    if (!(w = window_from_handle(hwnd))) return nullptr;
+    if (!send_message(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+        if ((w = window_from_handle(hwnd))) {
+            w->destroying = true;
+            send_nc_destroy(hwnd);
+        }
+        return nullptr;
+    }
+    if (!(w = window_from_handle(hwnd))) return nullptr;
+    recalc_client(w);
+    if (send_message(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) return fail_creation(hwnd);
+    if (!(w = window_from_handle(hwnd))) return nullptr;
+    send_size(w);
+    if ((w = window_from_handle(hwnd))) send_move(w);
+    if ((w = window_from_handle(hwnd))) notify_parent(w, WM_CREATE);
+    return window_from_handle(hwnd) ? hwnd : nullptr;
+}
+
+void apply_initial_show(HWND hwnd, DWORD requested) {
+    Window* w = window_from_handle(hwnd);
+    if (w && (requested & WS_MAXIMIZE)) show_window(w, (requested & WS_VISIBLE) ? SW_SHOWMAXIMIZED : SW_MAXIMIZE);
+    w = window_from_handle(hwnd);
+    if (w && (requested & WS_MINIMIZE)) show_window(w, SW_SHOWMINNOACTIVE);
+    w = window_from_handle(hwnd);
+    if (w && (requested & WS_VISIBLE) && !w->visible()) show_window(w, SW_SHOW);
+}
+
+}  // namespace
+
+Window* window_from_handle(HWND hwnd) { return g_windows.get(hwnd); }
+
+Window* top_level_of(Window* window) {
+    while (window && window->parent) window = window->parent;
+    return window;
+}
+
+size_t live_window_count() { return g_windows.live_count() - (g_desktop ? 1 : 0); }
+
+const std::vector<Window*>& top_level_windows() { return g_top_levels; }
+
+Window* desktop_window() {
+    if (!g_desktop) make_desktop();
+    return g_desktop;
+}
+
+bool is_descendant(const Window* ancestor, const Window* window) {
+    for (const Window* p = window ? window->parent : nullptr; p; p = p->parent) {
+        if (p == ancestor) return true;
+    }
+    return false;
+}
+
+bool is_showing(const Window* window) {
+    for (const Window* w = window; w; w = w->parent) {
+        if (!w->visible() || w->show_state == ShowState::Minimized) return false;
+    }
+    return true;
+}
+
+void raise_top_level(Window* window) {
+    if (window->parent) return;
+    std::erase(g_top_levels, window);
+    auto at = g_top_levels.begin();
+    if (!in_popup_layer(window)) {
+        while (at != g_top_levels.end() && in_popup_layer(*at)) ++at;
+    }
+    g_top_levels.insert(at, window);
+    if (window->surface_id) backend().raise_surface(window->surface_id);
+}
+
+void drop_all_windows() {
+    std::vector<HWND> all;
+    g_windows.for_each([&](void* h, Window&) { all.push_back(static_cast<HWND>(h)); });
+    for (HWND h : all) {
+        Window* w = window_from_handle(h);
+        if (!w) continue;
+        if (w != g_desktop) forget_window(w);
+        if (w->surface_id && has_backend()) backend().destroy_surface(w->surface_id);
+        g_windows.remove(h);
+    }
+    g_top_levels.clear();
+    g_desktop = nullptr;
+    g_cascade = 0;
+}
+
+LRESULT send_message(Window* window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!window) return 0;
+    WNDPROC proc = window->proc ? window->proc : DefWindowProcA;
+    return proc(window->handle, msg, wParam, lParam);
+}
+
+}  // namespace plat
+
+using namespace plat;
+
+extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                                       int y, int width, int height, HWND parentHandle, HMENU menu,
+                                       HINSTANCE instance, LPVOID param) {
+    ensure_platform_started();
+    WindowClass* cls = find_class(className, instance);
+    if (!cls) {
+        SetLastError(kErrorCannotFindWndClass);
+        return nullptr;
+    }
+    Window* parent_arg = parentHandle ? window_from_handle(parentHandle) : nullptr;
+    if (parentHandle && !parent_arg && parentHandle != GetDesktopWindow()) {
+        SetLastError(kErrorInvalidWindowHandle);
+        return nullptr;
+    }
+    if (parent_arg == desktop_window()) parent_arg = nullptr;
+    if ((style & WS_CHILD) && !parent_arg) {
+        SetLastError(kErrorTlwWithWsChild);
+        return nullptr;
+    }
+    Window* parent = (style & WS_CHILD) ? parent_arg : nullptr;
+    Window* owner = (style & WS_CHILD) ? nullptr : top_level_of(parent_arg);
+    CREATESTRUCTA cs{param, instance, menu, parentHandle, height, width, y, x, static_cast<LONG>(style), windowName,
+                     className, exStyle};
+    Window* w = new_window(cls, cs, parent, owner);
+    if (!w) return nullptr;
+    cs.x = w->rect.left;
+    cs.y = w->rect.top;
+    cs.cx = width_of(w->rect);
+    cs.cy = height_of(w->rect);
+    HWND hwnd = run_creation_messages(w, cs);
+    if (hwnd) apply_initial_show(hwnd, style);
+    return window_from_handle(hwnd) ? hwnd : nullptr;
+}
+
+extern "C" BOOL WINAPI DestroyWindow(HWND hwnd) {
+    Window* w = window_from_handle(hwnd);
+    if (!w || w == g_desktop) {
+        SetLastError(kErrorInvalidWindowHandle);
+        return FALSE;
+    }
+    if (w->destroying) return TRUE;
+    destroy_window(w);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI IsWindow(HWND hwnd) { return window_from_handle(hwnd) != nullptr; }
+
+extern "C" HWND WINAPI GetDesktopWindow(void) {
+    ensure_platform_started();
+    return desktop_window()->handle;
+}
+
+extern "C" HWND WINAPI GetParent(HWND hwnd) {
+    Window* w = window_from_handle(hwnd);
+    if (!w) return nullptr;
+    if (w->is_child()) return w->parent->handle;
+    return (w->style & WS_POPUP) && w->owner ? w->owner->handle : nullptr;
+}
+
+namespace {
+
+const std::vector<Window*>* siblings_of(const Window* w) {
+    if (w == g_desktop) return nullptr;
+    return w->parent ? &w->parent->children : &g_top_levels;
+}
+
+HWND sibling(const Window* w, UINT cmd) {
+    const std::vector<Window*>* list = siblings_of(w);
+    if (!list || list->empty()) return nullptr;
+    if (cmd == GW_HWNDFIRST) return list->front()->handle;
+    if (cmd == GW_HWNDLAST) return list->back()->handle;
+    auto at = std::find(list->begin(), list->end(), w);
+    if (at == list->end()) return nullptr;
+    if (cmd == GW_HWNDNEXT) return (at + 1 == list->end()) ? nullptr : (*(at + 1))->handle;
+    return at == list->begin() ? nullptr : (*(at - 1))->handle;
+}
+
+}  // namespace
+
+extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
+    Window* w = window_from_handle(hwnd);
+    if (!w) return nullptr;
+    switch (cmd) {
+        case GW_HWNDFIRST:
+        case GW_HWNDLAST:
+        case GW_HWNDNEXT:
+        case GW_HWNDPREV: return sibling(w, cmd);
+        case GW_OWNER: return w->owner ? w->owner->handle : nullptr;
+        case GW_CHILD:
+            if (w == g_desktop) return g_top_levels.empty() ? nullptr : g_top_levels.front()->handle;
+            return w->children.empty() ? nullptr : w->children.front()->handle;
+        default: SetLastError(kErrorInvalidParameter); return nullptr;
+    }
+}
+
+extern "C" HWND WINAPI GetAncestor(HWND hwnd, UINT flags) {
+    Window* w = window_from_handle(hwnd);
+    if (!w || w == g_desktop) return nullptr;
+    switch (flags) {
+        case GA_PARENT: return w->parent ? w->parent->handle : GetDesktopWindow();
+        case GA_ROOT: return top_level_of(w)->handle;
+        case GA_ROOTOWNER: {
+            Window* root = top_level_of(w);
+            while (root->owner) root = root->owner;
+            return root->handle;
+        }
+        default: return nullptr;
+    }
+}
+
+extern "C" BOOL WINAPI IsChild(HWND parentHandle, HWND hwnd) {
+    Window* parent = window_from_handle(parentHandle);
+    Window* w = window_from_handle(hwnd);
+    if (!parent || !w) return FALSE;
+    for (Window* p = w; p && p->is_child(); p = p->parent) {
+        if (p->parent == parent) return TRUE;
+    }
+    return FALSE;
+}
+
+extern "C" BOOL WINAPI IsWindowVisible(HWND hwnd) {
+    Window* w = window_from_handle(hwnd);
+    if (!w) return FALSE;
+    for (; w; w = w->parent) {
+        if (!w->visible()) return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
+    for (Window* w : g_top_levels) {
+        if (className && !(IS_INTRESOURCE(className) ? w->cls->atom == LOWORD(reinterpret_cast<uintptr_t>(className))
+                                                     : equal_ignoring_case(w->cls->name, className)))
+            continue;
+        if (windowName && w->text != windowName) continue;
+        return w->handle;
+    }
+    return nullptr;
+}

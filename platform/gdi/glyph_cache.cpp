@@ -1,0 +1,234 @@
+// Finding, loading and rendering faces: fontconfig picks the file, FreeType renders
+// anti-aliased glyphs at integer pixel sizes (96 DPI), and both are cached for the process.
+#include "gdi/glyph_cache.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+namespace plat::gdi {
+namespace {
+
+constexpr int kDefaultEmPixels = 11;  // 8 pt at 96 DPI
+constexpr int kMaxEmPixels = 512;
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+};
+
+struct FamilyAlias {
+    const char* name;    // lower case
+    const char* family;  // asked of fontconfig
+    bool bold;
+};
+
+// fontconfig knows no aliases for the native UI faces and would pick a face too wide for dialog
+// layouts; Liberation Sans has the same advances as the native dialog face.
+constexpr std::array<FamilyAlias, 10> kAliases = {{
+    {"", "Liberation Sans", false},
+    {"ms shell dlg", "Liberation Sans", false},
+    {"ms shell dlg 2", "Liberation Sans", false},
+    {"tahoma", "Liberation Sans", false},
+    {"ms sans serif", "Liberation Sans", false},
+    {"microsoft sans serif", "Liberation Sans", false},
+    {"segoe ui", "Liberation Sans", false},
+    {"system", "Liberation Sans", true},
+    {"fixedsys", "Liberation Mono", false},
+    {"courier", "Liberation Mono", false},
+}};
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) return static_cast<FT_Library>(nullptr);
+        return l;
+    }();
+    return lib;
+}
+
+std::optional<FaceFile> file_of(FcPattern* font) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
+    int index = 0;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    return FaceFile{reinterpret_cast<const char*>(file), index};
+}
+
+std::optional<FaceFile> match_family(const std::string& family, bool bold, bool italic) {
+    if (!FcInit()) return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::optional<FaceFile> file = match ? file_of(match) : std::nullopt;
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+std::optional<FaceFile> any_font() {
+    if (!FcInit()) return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    std::optional<FaceFile> file;
+    for (int i = 0; set && i < set->nfont && !file; ++i) file = file_of(set->fonts[i]);
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+FT_Face open_face(const FaceFile& file) {
+    FT_Face face = nullptr;
+    if (!library() || FT_New_Face(library(), file.path.c_str(), file.index, &face) != 0) return nullptr;
+    if (FT_IS_SCALABLE(face) || face->num_fixed_sizes > 0) return face;
+    FT_Done_Face(face);
+    return nullptr;
+}
+
+// The asked family, then DejaVu Sans, then anything fontconfig has, so text never vanishes.
+FT_Face open_family(const std::string& family, bool bold, bool italic) {
+    for (const std::string& name : {family, std::string("DejaVu Sans")}) {
+        std::optional<FaceFile> file = match_family(name, bold, italic);
+        if (FT_Face face = file ? open_face(*file) : nullptr) return face;
+    }
+    std::optional<FaceFile> file = any_font();
+    return file ? open_face(*file) : nullptr;
+}
+
+int cell_height(FT_Face face, int em) {
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0) return 0;
+    return static_cast<int>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
+}
+
+// lfHeight < 0 asks for the em height, > 0 for the cell height (ascent + descent), 0 for 8 pt.
+int em_pixels_for(FT_Face face, int height) {
+    if (height < 0) return height < -kMaxEmPixels ? kMaxEmPixels : -height;
+    if (height == 0 || !face) return kDefaultEmPixels;
+    for (int em = std::min(height, kMaxEmPixels); em > 1; --em) {
+        if (cell_height(face, em) <= height) return em;
+    }
+    return 1;
+}
+
+int scaled(FT_Face face, long font_units, int em) {
+    long upem = face->units_per_EM ? face->units_per_EM : 2048;
+    return static_cast<int>((font_units * em + upem / 2) / upem);
+}
+
+FaceMetrics measure(FT_Face face, int em, bool bold, bool italic) {
+    FaceMetrics m;
+    m.em_pixels = em;
+    m.bold = bold;
+    m.italic = italic;
+    const FT_Size_Metrics& s = face->size->metrics;
+    m.ascent = static_cast<int>(s.ascender >> 6);
+    m.descent = static_cast<int>(-(s.descender >> 6));
+    m.height = m.ascent + m.descent;
+    m.external_leading = std::max(0, static_cast<int>(s.height >> 6) - m.height);
+    m.max_char_width = static_cast<int>(s.max_advance >> 6);
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->xAvgCharWidth > 0) m.ave_char_width = scaled(face, os2->xAvgCharWidth, em);
+    if (face->underline_position < 0) m.underline_offset = std::max(1, scaled(face, -face->underline_position, em));
+    return m;
+}
+
+void copy_bitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.rows = static_cast<int>(bitmap.rows);
+    glyph.coverage.assign(static_cast<size_t>(glyph.width) * glyph.rows, 0);
+    for (int y = 0; y < glyph.rows; ++y) {
+        const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+        for (int x = 0; x < glyph.width; ++x) {
+            bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+            uint8_t value = mono ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
+            glyph.coverage[static_cast<size_t>(y) * glyph.width + x] = value;
+        }
+    }
+}
+
+}  // namespace
+
+FaceAtSize::FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic) : face_(ft_face) {
+    auto* face = static_cast<FT_Face>(face_);
+    if (!face) {
+        metrics_ = FaceMetrics{em_pixels, em_pixels, 0, em_pixels, 0, em_pixels / 2, em_pixels, bold, italic, 1};
+        return;
+    }
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_pixels));
+    metrics_ = measure(face, em_pixels, bold, italic);
+    if (metrics_.ave_char_width == 0) metrics_.ave_char_width = advance('x');
+}
+
+FaceAtSize::~FaceAtSize() {
+    if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+}
+
+const Glyph& FaceAtSize::glyph(char32_t code_point) {
+    auto found = glyphs_.find(code_point);
+    if (found != glyphs_.end()) return found->second;
+    Glyph& glyph = glyphs_[code_point];
+    auto* face = static_cast<FT_Face>(face_);
+    if (!face) return glyph;
+    FT_UInt index = FT_Get_Char_Index(face, code_point);
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
+    // A bold request that fontconfig could only meet with a regular face gets emboldened.
+    bool synthetic_bold = metrics_.bold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
+    if (synthetic_bold) FT_GlyphSlot_Embolden(face->glyph);
+    glyph.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+    glyph.left = face->glyph->bitmap_left;
+    glyph.top = face->glyph->bitmap_top;
+    copy_bitmap(face->glyph->bitmap, glyph);
+    return glyph;
+}
+
+std::string mapped_family(const std::string& family, bool& bold) {
+    std::string key = lower(family);
+    for (const FamilyAlias& alias : kAliases) {
+        if (key != alias.name) continue;
+        bold = bold || alias.bold;
+        return alias.family;
+    }
+    return family;
+}
+
+FaceAtSize* face_for(const FaceRequest& request) {
+    using Key = std::tuple<std::string, int, bool, bool>;
+    static std::map<Key, std::unique_ptr<FaceAtSize>> cache;
+    bool bold = request.bold;
+    std::string family = mapped_family(request.family, bold);
+    Key key{lower(family), request.height, bold, request.italic};
+    auto found = cache.find(key);
+    if (found != cache.end()) return found->second.get();
+    FT_Face face = open_family(family, bold, request.italic);
+    int em = em_pixels_for(face, request.height);
+    auto loaded = std::make_unique<FaceAtSize>(face, em, bold, request.italic);
+    FaceAtSize* result = loaded.get();
+    cache.emplace(key, std::move(loaded));
+    return result;
+}
+
+}  // namespace plat::gdi

@@ -1,0 +1,65 @@
+// Faces loaded with FreeType at one integer pixel size, with their rendered glyphs cached.
+// Face files are found through fontconfig, with the native UI face names mapped to a
+// metric-compatible family.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plat::gdi {
+
+struct Glyph {
+    int left = 0;     // from the pen position to the bitmap's first column
+    int top = 0;      // from the baseline up to the bitmap's first row
+    int width = 0;
+    int rows = 0;
+    int advance = 0;  // whole pixels
+    std::vector<uint8_t> coverage;  // width * rows, 0..255
+};
+
+struct FaceMetrics {
+    int em_pixels = 0;
+    int ascent = 0;   // above the baseline
+    int descent = 0;  // below the baseline, positive
+    int height = 0;   // ascent + descent
+    int external_leading = 0;
+    int ave_char_width = 0;
+    int max_char_width = 0;
+    bool bold = false;
+    bool italic = false;
+    int underline_offset = 1;  // rows below the baseline
+};
+
+class FaceAtSize {
+public:
+    FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic);  // takes the FT_Face
+    ~FaceAtSize();
+    FaceAtSize(const FaceAtSize&) = delete;
+    FaceAtSize& operator=(const FaceAtSize&) = delete;
+
+    const FaceMetrics& metrics() const { return metrics_; }
+    const Glyph& glyph(char32_t code_point);
+    int advance(char32_t code_point) { return glyph(code_point).advance; }
+
+private:
+    void* face_;  // FT_Face, or null when no font could be loaded at all
+    FaceMetrics metrics_;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+struct FaceRequest {
+    std::string family;  // as the program asked
+    int height = 0;      // LOGFONTA lfHeight
+    bool bold = false;
+    bool italic = false;
+};
+
+// The loaded face a request resolves to; never null, cached for the life of the process.
+FaceAtSize* face_for(const FaceRequest& request);
+
+// The family fontconfig is asked for when a program names `family` (for tests and diagnostics).
+std::string mapped_family(const std::string& family, bool& bold);
+
+}  // namespace plat::gdi

@@ -1,0 +1,134 @@
+// TextOutA, ExtTextOutA, GetTextExtentPoint32A and the glyph blitting behind them.
+#include "gdi/text.h"
+
+#include <cstring>
+
+#include "core/text_encoding.h"
+#include "gdi/font.h"
+#include "gdi/text_render.h"
+
+namespace plat::gdi {
+namespace {
+
+void blit_glyph(Canvas& canvas, const Glyph& glyph, int pen_x, int baseline, uint32_t pixel) {
+    int left = pen_x + glyph.left;
+    int top = baseline - glyph.top;
+    for (int y = 0; y < glyph.rows; ++y) {
+        const uint8_t* row = glyph.coverage.data() + static_cast<size_t>(y) * glyph.width;
+        for (int x = 0; x < glyph.width; ++x) canvas.blend(left + x, top + y, pixel, row[x]);
+    }
+    canvas.mark(RECT{left, top, left + glyph.width, top + glyph.rows});
+}
+
+std::string_view view_of(LPCSTR text, int length) {
+    if (!text || length <= 0) return {};
+    return std::string_view(text, static_cast<size_t>(length));
+}
+
+}  // namespace
+
+int run_width(FaceAtSize& face, std::string_view text) {
+    int width = 0;
+    for (char c : text) width += face.advance(code_point_from_cp1252(c));
+    return width;
+}
+
+int render_run(Canvas& canvas, FaceAtSize& face, int x, int y, std::string_view text, const RunStyle& style) {
+    uint32_t pixel = pixel_from_colorref(style.color);
+    int baseline = y + face.metrics().ascent;
+    int pen = x;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph& glyph = face.glyph(code_point_from_cp1252(text[i]));
+        blit_glyph(canvas, glyph, pen, baseline, pixel);
+        pen += style.dx ? style.dx[i] : glyph.advance;
+    }
+    if (style.underline) render_underline(canvas, face, x, y, pen - x, style.color);
+    if (style.strike_out) canvas.fill(RECT{x, baseline - face.metrics().ascent / 3, pen, baseline - face.metrics().ascent / 3 + 1}, pixel);
+    return pen;
+}
+
+void render_underline(Canvas& canvas, FaceAtSize& face, int x, int y, int width, COLORREF color) {
+    const FaceMetrics& m = face.metrics();
+    int row = y + m.ascent + std::min(m.underline_offset, std::max(m.descent - 1, 0));
+    canvas.fill(RECT{x, row, x + width, row + 1}, pixel_from_colorref(color));
+}
+
+FaceAtSize& dc_face(const DeviceContext& dc) { return face_of(dc.font); }
+
+RunStyle dc_run_style(const DeviceContext& dc) {
+    RunStyle style;
+    style.color = dc.text_color;
+    if (const Font* font = find_font(dc.font)) {
+        style.underline = font->logfont.lfUnderline != 0;
+        style.strike_out = font->logfont.lfStrikeOut != 0;
+    }
+    return style;
+}
+
+int text_width(HDC hdc, std::string_view text) {
+    const DeviceContext* dc = find_dc(hdc);
+    return dc ? run_width(dc_face(*dc), text) : 0;
+}
+
+int text_width(HFONT font, std::string_view text) { return run_width(face_of(font), text); }
+
+std::vector<int> char_advances(HDC hdc, std::string_view text) {
+    const DeviceContext* dc = find_dc(hdc);
+    if (!dc) return {};
+    std::vector<int> advances;
+    advances.reserve(text.size());
+    for (char c : text) advances.push_back(dc_face(*dc).advance(code_point_from_cp1252(c)));
+    return advances;
+}
+
+int line_height(HDC hdc) {
+    const DeviceContext* dc = find_dc(hdc);
+    return dc ? dc_face(*dc).metrics().height : 0;
+}
+
+// The width of a run drawn with explicit advances.
+int dx_width(std::string_view text, const INT* dx) {
+    int width = 0;
+    for (size_t i = 0; i < text.size(); ++i) width += dx[i];
+    return width;
+}
+
+}  // namespace plat::gdi
+
+using plat::gdi::Canvas;
+using plat::gdi::DeviceContext;
+
+extern "C" {
+
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
+    return ExtTextOutA(hdc, x, y, 0, nullptr, text, length < 0 ? 0 : static_cast<UINT>(length), nullptr);
+}
+
+BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
+                        const INT* dx) {
+    DeviceContext* dc = plat::gdi::find_dc(hdc);
+    if (!dc || (length > 0 && !text)) return FALSE;
+    std::string_view run = plat::gdi::view_of(text, static_cast<int>(length));
+    Canvas canvas(dc->target);
+    if (rect && (options & ETO_CLIPPED)) canvas = canvas.clipped_to(*rect);
+    uint32_t bk = plat::pixel_from_colorref(dc->bk_color);
+    if (rect && (options & ETO_OPAQUE)) canvas.fill(*rect, bk);
+    plat::gdi::FaceAtSize& face = plat::gdi::dc_face(*dc);
+    int width = dx ? plat::gdi::dx_width(run, dx) : plat::gdi::run_width(face, run);
+    if (dc->bk_mode == OPAQUE) canvas.fill(RECT{x, y, x + width, y + face.metrics().height}, bk);
+    plat::gdi::RunStyle style = plat::gdi::dc_run_style(*dc);
+    style.dx = dx;
+    plat::gdi::render_run(canvas, face, x, y, run, style);
+    return TRUE;
+}
+
+BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size) {
+    DeviceContext* dc = plat::gdi::find_dc(hdc);
+    if (!dc || !size || length < 0 || (length > 0 && !text)) return FALSE;
+    plat::gdi::FaceAtSize& face = plat::gdi::dc_face(*dc);
+    size->cx = plat::gdi::run_width(face, plat::gdi::view_of(text, length));
+    size->cy = face.metrics().height;
+    return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,68 @@
+// The test API: a fresh headless platform, pumping without waiting, and live-object counts.
+#include "testing/platform_testing.h"
+
+#include "backends/headless/headless_backend.h"
+#include "core/core_internal.h"
+#include "core/window_manager.h"
+#include "gdi/dc.h"
+#include "testing/screen_state.h"
+
+namespace plat {
+// Defined by parts that may not be linked into every test: a missing one counts nothing.
+size_t live_cursor_count() __attribute__((weak));
+size_t live_menu_count() __attribute__((weak));
+}  // namespace plat
+
+namespace plat::testing {
+
+LiveObjects live_objects() {
+    LiveObjects live;
+    live.windows = live_window_count();
+#ifdef PLAT_HAVE_GDI
+    live.dcs = gdi::live_dc_count();
+    live.brushes = gdi::live_brush_count();
+    live.fonts = gdi::live_font_count();
+    live.icons = gdi::live_icon_count();
+#endif
+    live.cursors = live_cursor_count ? live_cursor_count() : 0;
+    live.menus = live_menu_count ? live_menu_count() : 0;
+    live.timers = live_timer_count();
+    HeadlessBackend* headless = headless_backend();
+    live.surfaces = headless ? headless->surface_count() : 0;
+    return live;
+}
+
+void reset_platform(const PlatformOptions& options) {
+    if (has_backend()) reset_window_manager();
+#ifdef PLAT_HAVE_GDI
+    gdi::reset_objects();
+#endif
+    std::unique_ptr<Backend> headless = make_headless_backend(options.screen_width, options.screen_height);
+    std::string error;
+    headless->open(error);
+    set_backend(std::move(headless));
+    reset_screen_state();
+    ensure_platform_started();
+}
+
+void pump() {
+    ensure_platform_started();
+    // Bounded so that a program that keeps posting to itself cannot hang a test.
+    for (int i = 0; i < 100000; ++i) {
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            paint_and_present_all();
+            if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return;
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // left for the program's own loop
+            paint_and_present_all();
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+}  // namespace plat::testing

@@ -1,0 +1,49 @@
+// The program under test as a child process: started with a chosen environment, its stderr
+// collected, its exit awaited with a limit, and killed if it outlives the test.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Exit {
+    bool exited = false;   // false: still running when the wait ended
+    int code = -1;         // exit code when it exited normally
+    int signal = 0;        // the signal that ended it, or 0
+};
+std::string to_string(const Exit& e);
+
+class Program {
+public:
+    // Environment changes on top of this process's: a value of nullopt removes the variable.
+    using Environment = std::map<std::string, std::optional<std::string>>;
+
+    Program() = default;
+    ~Program();  // kills a program still running
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool start(const std::string& path, const Environment& changes);
+    bool running();
+    // Waits up to timeout_ms for the program to end.
+    Exit wait(int timeout_ms);
+    void kill_now();
+    // Everything the program wrote to stderr so far (all of it once it has exited).
+    const std::string& stderr_text();
+    pid_t pid() const { return pid_; }
+
+private:
+    void read_stderr();
+
+    pid_t pid_ = -1;
+    int stderr_fd_ = -1;
+    std::string stderr_;
+    std::optional<Exit> exit_;
+};
+
+}  // namespace e2e

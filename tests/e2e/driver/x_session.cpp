@@ -1,0 +1,218 @@
+#include "driver/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdio>
+
+namespace e2e {
+namespace {
+
+Display* dpy(void* d) { return static_cast<Display*>(d); }
+
+// Windows come and go while we look; a window that vanished mid-query is simply not found.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// The bits of a 24/32-bit TrueColor pixel that hold one channel, as a byte.
+uint8_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    return static_cast<uint8_t>(((pixel & mask) >> shift) & 0xFF);
+}
+
+Rgb rgb_of(XImage* image, int x, int y) {
+    const unsigned long p = XGetPixel(image, x, y);
+    return Rgb{channel(p, image->red_mask), channel(p, image->green_mask), channel(p, image->blue_mask)};
+}
+
+}  // namespace
+
+std::string to_string(const Rgb& c) {
+    char text[32];
+    snprintf(text, sizeof text, "(%d, %d, %d)", c.r, c.g, c.b);
+    return text;
+}
+
+XSession::XSession(const std::string& display) {
+    XSetErrorHandler(ignore_x_error);
+    display_ = XOpenDisplay(display.c_str());
+}
+
+XSession::~XSession() {
+    if (display_) XCloseDisplay(dpy(display_));
+}
+
+void XSession::sync() const { XSync(dpy(display_), False); }
+
+Rect XSession::screen() const {
+    Display* d = dpy(display_);
+    return Rect{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+}
+
+std::optional<std::string> XSession::text_property(XWindow window, const char* name,
+                                                   const char* type) const {
+    Display* d = dpy(display_);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom wanted = type ? XInternAtom(d, type, False) : AnyPropertyType;
+    const int status = XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4096, False,
+                                          wanted, &actual, &format, &count, &after, &data);
+    std::optional<std::string> text;
+    if (status == Success && data && format == 8) text.emplace(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return text;
+}
+
+std::string XSession::title_of(XWindow window) const {
+    if (auto name = text_property(window, "_NET_WM_NAME", "UTF8_STRING")) return *name;
+    return text_property(window, "WM_NAME", nullptr).value_or("");
+}
+
+bool XSession::is_viewable(XWindow window) const {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(dpy(display_), window, &attributes)) return false;
+    return attributes.map_state == IsViewable;
+}
+
+// Top-level windows are the root's children with no window manager, one level down with one.
+std::optional<XWindow> XSession::find_below(XWindow parent, const std::string& title, int depth) const {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy(display_), parent, &root, &up, &children, &count)) return std::nullopt;
+    std::optional<XWindow> found;
+    for (unsigned int i = count; i-- > 0 && !found;) {  // topmost first
+        if (is_viewable(children[i]) && title_of(children[i]) == title) found = children[i];
+        else if (depth > 0) found = find_below(children[i], title, depth - 1);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+std::optional<XWindow> XSession::find_window(const std::string& title) const {
+    return find_below(DefaultRootWindow(dpy(display_)), title, 1);
+}
+
+std::optional<XWindow> XSession::wait_for_window(const std::string& title, int timeout_ms) const {
+    std::optional<XWindow> found;
+    wait_until([&] { return (found = find_window(title)).has_value(); }, timeout_ms);
+    return found;
+}
+
+std::optional<Rect> XSession::geometry(XWindow window) const {
+    Display* d = dpy(display_);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, window, &a)) return std::nullopt;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    // The outer rectangle includes the X border, which SDL leaves at 0.
+    return Rect{x - a.border_width, y - a.border_width, a.width + 2 * a.border_width,
+                a.height + 2 * a.border_width};
+}
+
+std::optional<Icon> XSession::icon(XWindow window) const {
+    Display* d = dpy(display_);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_ICON", False), 0,
+                                          1 << 20, False, XA_CARDINAL, &actual, &format, &count,
+                                          &after, &data);
+    std::optional<Icon> icon;
+    // Format-32 properties come back as longs: width, height, then the pixels of the first icon.
+    const long* values = reinterpret_cast<const long*>(data);
+    if (status == Success && data && format == 32 && count >= 2 &&
+        count >= 2 + static_cast<unsigned long>(values[0] * values[1])) {
+        icon.emplace(Icon{static_cast<int>(values[0]), static_cast<int>(values[1]), {}});
+        for (long i = 0; i < values[0] * values[1]; ++i)
+            icon->argb.push_back(static_cast<uint32_t>(values[2 + i]));
+    }
+    if (data) XFree(data);
+    return icon;
+}
+
+Rgb XSession::pixel(int x, int y) const {
+    Display* d = dpy(display_);
+    XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return Rgb{};
+    const Rgb c = rgb_of(image, 0, 0);
+    XDestroyImage(image);
+    return c;
+}
+
+Image XSession::capture() const {
+    Display* d = dpy(display_);
+    const Rect s = screen();
+    XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, s.width, s.height, AllPlanes, ZPixmap);
+    Image result;
+    if (!image) return result;
+    result.width = s.width;
+    result.height = s.height;
+    result.pixels.reserve(static_cast<size_t>(s.width) * s.height);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) result.pixels.push_back(rgb_of(image, x, y));
+    XDestroyImage(image);
+    return result;
+}
+
+void XSession::move_pointer(int x, int y) {
+    XTestFakeMotionEvent(dpy(display_), -1, x, y, CurrentTime);
+    sync();
+}
+
+void XSession::press(int button) {
+    XTestFakeButtonEvent(dpy(display_), static_cast<unsigned>(button), True, CurrentTime);
+    sync();
+}
+
+void XSession::release(int button) {
+    XTestFakeButtonEvent(dpy(display_), static_cast<unsigned>(button), False, CurrentTime);
+    sync();
+}
+
+void XSession::click(int x, int y, int button) {
+    move_pointer(x, y);
+    press(button);
+    release(button);
+}
+
+void XSession::drag(int x0, int y0, int x1, int y1, int steps) {
+    move_pointer(x0, y0);
+    press(1);
+    for (int i = 1; i <= steps; ++i) move_pointer(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    release(1);
+}
+
+bool XSession::key(const std::string& keysym, bool down) {
+    const KeySym sym = XStringToKeysym(keysym.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy(display_), sym);
+    if (code == 0) return false;
+    XTestFakeKeyEvent(dpy(display_), code, down ? True : False, CurrentTime);
+    sync();
+    return true;
+}
+
+bool XSession::key_down(const std::string& keysym) { return key(keysym, true); }
+bool XSession::key_up(const std::string& keysym) { return key(keysym, false); }
+
+bool XSession::chord(const std::vector<std::string>& keysyms) {
+    bool ok = true;
+    for (const std::string& k : keysyms) ok = key_down(k) && ok;
+    for (auto it = keysyms.rbegin(); it != keysyms.rend(); ++it) ok = key_up(*it) && ok;
+    return ok;
+}
+
+bool XSession::tap(const std::vector<std::string>& keysyms) {
+    bool ok = true;
+    for (const std::string& k : keysyms) ok = chord({k}) && ok;
+    return ok;
+}
+
+}  // namespace e2e

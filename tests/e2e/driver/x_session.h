@@ -1,0 +1,86 @@
+// A client connection to the X server the program under test runs on: finds its windows, reads
+// what the screen shows and gives input through XTest, as a person at the machine would.
+// XTest is used rather than xdotool because SDL only sees pointer motion that comes with raw
+// input events, which XTest produces.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/wait.h"
+
+namespace e2e {
+
+using XWindow = unsigned long;  // Xlib's Window, without Xlib's macros
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+std::string to_string(const Rgb& c);
+
+// The whole screen as it looked at one moment, row-major.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels;
+    Rgb at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+struct Icon {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;  // width * height, 0xAARRGGBB
+};
+
+class XSession {
+public:
+    // Connects to `display` (":N"); check connected() afterwards.
+    explicit XSession(const std::string& display);
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool connected() const { return display_ != nullptr; }
+    Rect screen() const;
+
+    // A mapped top-level window whose _NET_WM_NAME (or WM_NAME) is exactly `title`.
+    std::optional<XWindow> find_window(const std::string& title) const;
+    // Waits up to timeout_ms for find_window to succeed.
+    std::optional<XWindow> wait_for_window(const std::string& title, int timeout_ms) const;
+    std::string title_of(XWindow window) const;
+    // The window's outer rectangle in root coordinates; nullopt when it is gone.
+    std::optional<Rect> geometry(XWindow window) const;
+    bool is_viewable(XWindow window) const;
+    std::optional<Icon> icon(XWindow window) const;
+
+    Rgb pixel(int x, int y) const;
+    Image capture() const;
+
+    void move_pointer(int x, int y);
+    void press(int button = 1);
+    void release(int button = 1);
+    void click(int x, int y, int button = 1);
+    // Presses the left button at (x0, y0), moves to (x1, y1) in `steps` even steps and releases.
+    void drag(int x0, int y0, int x1, int y1, int steps = 10);
+    // Keys by X keysym name ("Alt_L", "F4", "Return", "a"); false when the server has no key.
+    bool key_down(const std::string& keysym);
+    bool key_up(const std::string& keysym);
+    // Presses the keys in order and releases them in reverse: chord({"Alt_L", "F4"}).
+    bool chord(const std::vector<std::string>& keysyms);
+    // Presses and releases each key in turn: tap({"BackSpace", "0", "Return"}).
+    bool tap(const std::vector<std::string>& keysyms);
+
+private:
+    void* display_ = nullptr;  // Display*
+    void sync() const;
+    bool key(const std::string& keysym, bool down);
+    std::optional<std::string> text_property(XWindow window, const char* name, const char* type) const;
+    std::optional<XWindow> find_below(XWindow parent, const std::string& title, int depth) const;
+};
+
+}  // namespace e2e

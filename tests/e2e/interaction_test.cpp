@@ -1,0 +1,133 @@
+// What a person does with the program: drags the divider, uses the buttons and the keyboard,
+// and changes the colors in the "RGB Values" dialog.
+#include <cstdlib>
+
+#include "program_test.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kDialogTitle = "RGB Values";
+constexpr Rgb kWhite{255, 255, 255};
+
+// Client-area points of the main window's layout at its start-up size (792 x 566).
+constexpr int kPaneY = 300;             // a row through both panes
+constexpr int kColorButtonX = 432 + 125, kButtonY = 516 + 13;  // centres of the buttons
+constexpr int kCloseButtonX = 692 + 40;
+
+class InteractionTest : public ProgramTest {
+protected:
+    // Starts the program and waits for its first paint; the main window, or a failed assertion.
+    void start() {
+        window_ = launch_main_window();
+        ASSERT_TRUE(window_) << shot();
+        ASSERT_TRUE(wait_until_drawn(*window_)) << shot();
+    }
+
+    std::pair<int, int> at(int x, int y) const { return client_point(*window_, x, y); }
+
+    Rgb wait_at(int x, int y, Rgb color) const {
+        const auto [sx, sy] = at(x, y);
+        return wait_for_pixel(sx, sy, color);
+    }
+
+    std::optional<XWindow> open_dialog() {
+        const auto [x, y] = at(kColorButtonX, kButtonY);
+        x_->click(x, y);
+        return x_->wait_for_window(kDialogTitle, kStartLimitMs);
+    }
+
+    std::optional<XWindow> window_;
+};
+
+TEST_F(InteractionTest, DraggingTheDividerMovesThePanesOnRelease) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(wait_at(199, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
+    const auto [x0, y0] = at(200, kPaneY);
+    const auto [x1, y1] = at(300, kPaneY);
+    x_->drag(x0, y0, x1, y1);
+    // The gap now lies at 298..301; the left pane reaches over where the gap was.
+    EXPECT_EQ(wait_at(300, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
+    EXPECT_EQ(wait_at(199, kPaneY, kWhite), kWhite) << shot();
+    EXPECT_EQ(wait_at(320, kPaneY, kWhite), kWhite) << shot();
+}
+
+TEST_F(InteractionTest, DividerStopsAtTheEndOfItsRange) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto [x0, y0] = at(200, kPaneY);
+    const auto [x1, y1] = at(700, kPaneY);
+    x_->drag(x0, y0, x1, y1, 20);  // passes 500 at step 12 of 20
+    EXPECT_EQ(wait_at(500, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
+    EXPECT_EQ(wait_at(505, kPaneY, kWhite), kWhite) << shot();
+}
+
+TEST_F(InteractionTest, CloseButtonEndsTheProgramWithExitCode0) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto [x, y] = at(kCloseButtonX, kButtonY);
+    x_->click(x, y);
+    const Exit exit = program_.wait(kExitLimitMs);
+    EXPECT_TRUE(exit.exited) << shot();
+    EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
+}
+
+TEST_F(InteractionTest, TabThenReturnActsOnTheCloseButton) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(x_->tap({"Tab", "Return"}));
+    const Exit exit = program_.wait(kExitLimitMs);
+    EXPECT_TRUE(exit.exited) << shot();
+    EXPECT_EQ(exit.code, 0) << to_string(exit);
+}
+
+TEST_F(InteractionTest, ReturnAtStartOpensTheColorDialog) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(x_->tap({"Return"}));
+    EXPECT_TRUE(x_->wait_for_window(kDialogTitle, kStartLimitMs)) << shot();
+}
+
+TEST_F(InteractionTest, ColorDialogOpensCentredOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog();
+    ASSERT_TRUE(dialog) << shot();
+    const Rect r = x_->geometry(*dialog).value_or(Rect{});
+    EXPECT_LE(std::abs(r.x + r.width / 2 - 512), 1) << shot();
+    EXPECT_LE(std::abs(r.y + r.height / 2 - 384), 1);
+}
+
+// Input the program must ignore leaves no trace of its own, so each of these tests ends with a
+// step that only works if the ignored input really was ignored: the dialog closes by Alt+F4
+// (which would have ended the program, had the dialog been gone), and opening it again proves
+// the program is still there.
+TEST_F(InteractionTest, OwnerTakesNoInputWhileTheDialogRuns) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(open_dialog()) << shot();
+    const auto [x, y] = at(kCloseButtonX, kButtonY);
+    x_->click(x, y);
+    ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
+    ASSERT_TRUE(wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs)) << shot();
+    EXPECT_TRUE(open_dialog()) << "the click on the owner's Close button went through " << shot();
+}
+
+TEST_F(InteractionTest, EscapeKeepsTheDialogOpen) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(open_dialog()) << shot();
+    ASSERT_TRUE(x_->tap({"Escape"}));
+    ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
+    ASSERT_TRUE(wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs)) << shot();
+    EXPECT_TRUE(open_dialog()) << "Escape closed the dialog " << shot();
+    EXPECT_EQ(wait_at(200, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
+}
+
+// The focus starts in the main color's red box, which shows 236: three Backspaces and a 0 make
+// it 0, and Return submits.
+TEST_F(InteractionTest, SubmittingANewRedRepaintsTheMainWindow) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(open_dialog()) << shot();
+    ASSERT_TRUE(x_->tap({"BackSpace", "BackSpace", "BackSpace", "0", "Return"}));
+    EXPECT_TRUE(wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs)) << shot();
+    const Rgb changed{0, 233, 216};
+    EXPECT_EQ(wait_at(200, kPaneY, changed), changed) << shot();
+    EXPECT_EQ(wait_at(100, kPaneY, kWhite), kWhite) << shot();
+}
+
+}  // namespace
+}  // namespace e2e

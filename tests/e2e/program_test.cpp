@@ -1,0 +1,83 @@
+#include "program_test.h"
+
+#include <sys/stat.h>
+
+#include "driver/png_writer.h"
+#include "driver/xvfb_server.h"
+#include "theme/metrics.h"
+
+namespace e2e {
+namespace {
+
+// The main window's style, which decides its frame.
+constexpr DWORD kMainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+std::string lsan_options() {
+    const char* existing = std::getenv("LSAN_OPTIONS");
+    const std::string own = std::string("suppressions=") + E2E_LSAN_SUPPRESSIONS;
+    return existing && *existing ? std::string(existing) + ":" + own : own;
+}
+
+}  // namespace
+
+void ProgramTest::SetUp() {
+    std::string why;
+    display_ = test_display(why);
+    if (display_.empty()) GTEST_SKIP() << why;
+    x_ = std::make_unique<XSession>(display_);
+    ASSERT_TRUE(x_->connected()) << "cannot connect to the test X server " << display_;
+}
+
+void ProgramTest::TearDown() {
+    if (HasFailure() && shots_ == 0 && x_ && x_->connected()) ADD_FAILURE() << shot();
+    program_.kill_now();
+}
+
+bool ProgramTest::launch(const Program::Environment& changes, const std::string& display) {
+    // A desktop session's X11 path: no Wayland, no forced SDL driver.
+    Program::Environment env = {{"DISPLAY", display.empty() ? display_ : display},
+                                {"WAYLAND_DISPLAY", std::nullopt},
+                                {"SDL_VIDEODRIVER", std::nullopt},
+                                {"LSAN_OPTIONS", lsan_options()}};
+    for (const auto& [name, value] : changes) env[name] = value;
+    return program_.start(VANDRELL_EXE, env);
+}
+
+std::optional<XWindow> ProgramTest::launch_main_window() {
+    if (!launch()) return std::nullopt;
+    return x_->wait_for_window(kMainTitle, kStartLimitMs);
+}
+
+Rect ProgramTest::client_area(XWindow main_window) const {
+    const Rect outer = x_->geometry(main_window).value_or(Rect{});
+    const RECT insets = plat::theme::nonclient_insets(kMainStyle, 0);
+    return Rect{outer.x + insets.left, outer.y + insets.top, outer.width - insets.left - insets.right,
+                outer.height - insets.top - insets.bottom};
+}
+
+std::pair<int, int> ProgramTest::client_point(XWindow main_window, int x, int y) const {
+    const Rect client = client_area(main_window);
+    return {client.x + x, client.y + y};
+}
+
+bool ProgramTest::wait_until_drawn(XWindow main_window) {
+    const auto [x, y] = client_point(main_window, 200, 300);
+    return wait_for_pixel(x, y, kDefaultMainColor) == kDefaultMainColor;
+}
+
+Rgb ProgramTest::wait_for_pixel(int x, int y, Rgb color, int timeout_ms) const {
+    Rgb seen;
+    wait_until([&] { return (seen = x_->pixel(x, y)) == color; }, timeout_ms);
+    return seen;
+}
+
+std::string ProgramTest::shot() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    mkdir(E2E_ARTIFACTS_DIR, 0755);
+    const std::string path = std::string(E2E_ARTIFACTS_DIR) + "/" + test->test_suite_name() + "." +
+                             test->name() + "-" + std::to_string(++shots_) + ".png";
+    if (!x_ || !x_->connected() || !save_png(x_->capture(), path)) return "no screenshot: " + path;
+    return "screenshot: " + path;
+}
+
+}  // namespace e2e

@@ -1,0 +1,55 @@
+// The fixture every end-to-end test uses: the program started on the test X server, the screen
+// it draws on, and a screenshot named in the failure message when a check fails.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "driver/program.h"
+#include "driver/x_session.h"
+
+namespace e2e {
+
+inline constexpr const char* kMainTitle = "Vandrell window with dynamic color changing";
+inline constexpr Rgb kDefaultMainColor{236, 233, 216};
+
+// Limits against hanging. Generous, because two cores are shared; no test measures them.
+inline constexpr int kStartLimitMs = 10000;
+inline constexpr int kExitLimitMs = 10000;
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program on `display` (the test display when empty) with the environment it
+    // would get on a desktop, plus `changes`.
+    bool launch(const Program::Environment& changes = {}, const std::string& display = {});
+    // Starts the program and waits for its main window to show; nullopt when it does not.
+    std::optional<XWindow> launch_main_window();
+    // The main window's client area on the screen, from its outer rectangle and frame.
+    Rect client_area(XWindow main_window) const;
+    // Screen point of a point in the main window's client area.
+    std::pair<int, int> client_point(XWindow main_window, int x, int y) const;
+    // Waits until the main window shows its first paint: the main color in the gap between the
+    // panes. False (with a screenshot taken) when it does not.
+    bool wait_until_drawn(XWindow main_window);
+    // Waits until the screen shows `color` at (x, y); returns what it showed last.
+    Rgb wait_for_pixel(int x, int y, Rgb color, int timeout_ms = kStartLimitMs) const;
+
+    // Saves the screen as it is now under the build folder and returns "screenshot: <path>",
+    // for failure messages: EXPECT_...(...) << shot();
+    std::string shot();
+
+    std::string display_;
+    std::unique_ptr<XSession> x_;
+    Program program_;
+
+private:
+    int shots_ = 0;
+};
+
+}  // namespace e2e

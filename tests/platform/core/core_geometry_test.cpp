@@ -1,0 +1,188 @@
+// Geometry: client and window rectangles, coordinate mapping, moving and sizing with their
+// messages and repaint rules, hit lookup by point.
+#include "backends/headless/headless_backend.h"
+#include "core_fixture.h"
+#include "theme/metrics.h"
+
+namespace core_test {
+namespace {
+
+class GeometryTest : public CoreTest {};
+
+TEST_F(GeometryTest, ClientRectangleSitsInsideTheFrame) {
+    struct Case {
+        DWORD style;
+        DWORD ex_style;
+    };
+    const Case cases[] = {{WS_OVERLAPPEDWINDOW, 0}, {WS_POPUP, 0}, {WS_POPUP | WS_BORDER, 0},
+                          {WS_POPUP, WS_EX_CLIENTEDGE}, {WS_POPUP | WS_CAPTION | WS_SYSMENU, 0}};
+    for (const Case& c : cases) {
+        HWND hwnd = CreateWindowExA(c.ex_style, kRecordingClass, "", c.style, 100, 50, 400, 300, nullptr, nullptr,
+                                    nullptr, nullptr);
+        DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+        RECT in = plat::theme::nonclient_insets(style, c.ex_style);
+        RECT client, window;
+        GetClientRect(hwnd, &client);
+        GetWindowRect(hwnd, &window);
+        EXPECT_EQ(window, (RECT{100, 50, 500, 350})) << std::hex << c.style;
+        EXPECT_EQ(client, (RECT{0, 0, 400 - in.left - in.right, 300 - in.top - in.bottom})) << std::hex << c.style;
+        POINT origin{0, 0};
+        ClientToScreen(hwnd, &origin);
+        EXPECT_EQ(origin.x, 100 + in.left);
+        EXPECT_EQ(origin.y, 50 + in.top);
+        DestroyWindow(hwnd);
+    }
+}
+
+TEST_F(GeometryTest, ChildCoordinatesAreRelativeToTheParentClientArea) {
+    HWND top = plain(RECT{100, 200, 500, 600});
+    HWND kid = child(top, RECT{10, 20, 110, 70});
+    HWND grandchild = child(kid, RECT{5, 5, 25, 25});
+    RECT r;
+    GetWindowRect(grandchild, &r);
+    EXPECT_EQ(r, (RECT{115, 225, 135, 245}));
+    struct Case {
+        HWND from, to;
+        POINT in, out;
+    };
+    const Case cases[] = {
+        {grandchild, nullptr, {1, 2}, {116, 227}},
+        {nullptr, grandchild, {116, 227}, {1, 2}},
+        {grandchild, top, {0, 0}, {15, 25}},
+        {top, kid, {15, 25}, {5, 5}},
+    };
+    for (const Case& c : cases) {
+        POINT p = c.in;
+        int packed = MapWindowPoints(c.from, c.to, &p, 1);
+        EXPECT_EQ(p.x, c.out.x);
+        EXPECT_EQ(p.y, c.out.y);
+        EXPECT_EQ(static_cast<short>(LOWORD(packed)), c.out.x - c.in.x);
+        EXPECT_EQ(static_cast<short>(HIWORD(packed)), c.out.y - c.in.y);
+    }
+    POINT p{116, 227};
+    ScreenToClient(grandchild, &p);
+    EXPECT_EQ(p.x, 1);
+    EXPECT_EQ(p.y, 2);
+}
+
+TEST_F(GeometryTest, DefaultPlacementForOverlappedWindows) {
+    HWND hwnd = CreateWindowExA(0, kRecordingClass, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                                nullptr, nullptr, nullptr, nullptr);
+    RECT r, work;
+    GetWindowRect(hwnd, &r);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_GT(r.right - r.left, 100);
+    EXPECT_GT(r.bottom - r.top, 100);
+    EXPECT_GE(r.left, work.left);
+    EXPECT_LE(r.right, work.right);
+    EXPECT_LE(r.bottom, work.bottom);
+    HWND kid = CreateWindowExA(0, kRecordingClass, "", WS_CHILD, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, hwnd, nullptr,
+                               nullptr, nullptr);
+    GetWindowRect(kid, &r);
+    EXPECT_EQ(r.right - r.left, 0);
+}
+
+TEST_F(GeometryTest, SetWindowPosSendsTheMessagesOfWhatChanged) {
+    struct Case {
+        const char* what;
+        int x, y, cx, cy;
+        UINT flags;
+        std::vector<UINT> expected;
+    };
+    const Case cases[] = {
+        {"move", 30, 40, 200, 100, SWP_NOZORDER,
+         {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE}},
+        {"size", 0, 0, 250, 120, SWP_NOZORDER | SWP_NOMOVE,
+         {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}},
+        {"both", 5, 6, 150, 90, SWP_NOZORDER,
+         {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
+        {"nothing", 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}},
+    };
+    const std::vector<UINT> wanted = {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE};
+    for (const Case& c : cases) {
+        HWND top = plain(RECT{0, 0, 400, 400});
+        HWND kid = child(top, RECT{0, 0, 200, 100});
+        received().clear();
+        EXPECT_TRUE(SetWindowPos(kid, nullptr, c.x, c.y, c.cx, c.cy, c.flags)) << c.what;
+        EXPECT_EQ(messages_of(kid, wanted), c.expected) << c.what;
+        DestroyWindow(top);
+    }
+}
+
+TEST_F(GeometryTest, SizeAndMoveCarryClientValues) {
+    HWND top = plain(RECT{0, 0, 400, 400});
+    HWND kid = child(top, RECT{0, 0, 200, 100});
+    received().clear();
+    MoveWindow(kid, 12, 34, 160, 70, TRUE);
+    std::vector<Received> sizes = records_of(WM_SIZE);
+    std::vector<Received> moves = records_of(WM_MOVE);
+    ASSERT_EQ(sizes.size(), 1u);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(sizes[0].wParam, static_cast<WPARAM>(SIZE_RESTORED));
+    EXPECT_EQ(LOWORD(sizes[0].lParam), 160);
+    EXPECT_EQ(HIWORD(sizes[0].lParam), 70);
+    EXPECT_EQ(LOWORD(moves[0].lParam), 12);
+    EXPECT_EQ(HIWORD(moves[0].lParam), 34);
+}
+
+TEST_F(GeometryTest, WindowPosChangingCanAdjustTheRectangle) {
+    HWND hwnd = plain(RECT{0, 0, 100, 100});
+    override_hook() = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
+        if (msg == WM_WINDOWPOSCHANGING) reinterpret_cast<WINDOWPOS*>(lParam)->cx = 77;
+        return false;
+    };
+    SetWindowPos(hwnd, nullptr, 0, 0, 300, 300, SWP_NOZORDER | SWP_NOMOVE);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.right - r.left, 77);
+    EXPECT_EQ(r.bottom - r.top, 300);
+}
+
+TEST_F(GeometryTest, MoveWindowRepaintsOnlyWhenAsked) {
+    for (BOOL repaint : {FALSE, TRUE}) {
+        HWND top = plain(RECT{0, 0, 400, 400});
+        HWND kid = child(top, RECT{0, 0, 100, 100});
+        plat::testing::pump();
+        MoveWindow(kid, 50, 50, 120, 120, repaint);
+        RECT r;
+        EXPECT_EQ(GetUpdateRect(kid, &r, FALSE) != FALSE, repaint != FALSE);
+        EXPECT_EQ(GetUpdateRect(top, &r, FALSE) != FALSE, repaint != FALSE);
+        if (repaint) {
+            EXPECT_EQ(r, (RECT{0, 0, 100, 100})) << "the parent repaints where the child was";
+        }
+        DestroyWindow(top);
+    }
+}
+
+TEST_F(GeometryTest, TopLevelMovesAndSizesReachTheBackend) {
+    HWND hwnd = plain(RECT{10, 10, 110, 110});
+    plat::testing::pump();
+    MoveWindow(hwnd, 200, 150, 300, 250, TRUE);
+    plat::testing::pump();
+    EXPECT_EQ(plat::testing::screen().window_rect(hwnd), (RECT{200, 150, 500, 400}));
+    plat::HeadlessBackend* headless = plat::headless_backend();
+    ASSERT_NE(headless, nullptr);
+    ASSERT_EQ(headless->surface_count(), 1u);
+    plat::SurfaceId id = headless->stacking().back();
+    EXPECT_EQ(headless->rect_of(id), (RECT{200, 150, 500, 400}));
+}
+
+TEST_F(GeometryTest, WindowFromPointFindsTheDeepestVisibleChild) {
+    HWND top = plain(RECT{100, 100, 400, 400});
+    HWND a = child(top, RECT{0, 0, 100, 100}, 1);
+    HWND a1 = child(a, RECT{10, 10, 40, 40}, 2);
+    HWND hidden = child(top, RECT{200, 0, 300, 100}, 3, WS_CHILD);
+    struct Case {
+        POINT p;
+        HWND expected;
+    };
+    const Case cases[] = {
+        {{105, 105}, a},     {{115, 115}, a1}, {{139, 139}, a1}, {{140, 140}, a},
+        {{250, 150}, top},   {{350, 150}, top}, {{50, 50}, GetDesktopWindow()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WindowFromPoint(c.p), c.expected) << c.p.x << "," << c.p.y;
+    (void)hidden;
+}
+
+}  // namespace
+}  // namespace core_test

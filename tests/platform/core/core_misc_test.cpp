@@ -1,0 +1,132 @@
+// Process-wide functions: MulDiv, wsprintfA, system metrics, the work area, the clock and the
+// last error.
+#include <string>
+
+#include "core_fixture.h"
+#include "theme/metrics.h"
+
+namespace core_test {
+namespace {
+
+class MiscTest : public CoreTest {};
+
+TEST_F(MiscTest, MulDivRoundsHalfAwayFromZero) {
+    struct Case {
+        int number, numerator, denominator, expected;
+    };
+    const Case cases[] = {
+        {10, 3, 2, 15},   {5, 1, 2, 3},      {-5, 1, 2, -3},    {5, -1, 2, -3},    {5, 1, -2, -3},
+        {-5, -1, -2, -3}, {7, 1, 3, 2},      {8, 1, 3, 3},      {1, 1, 0, -1},     {0, 5, 7, 0},
+        {0x7FFFFFFF, 2, 2, 0x7FFFFFFF},      {0x7FFFFFFF, 3, 1, -1},               {100, 96, 72, 133},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+            << c.number << "*" << c.numerator << "/" << c.denominator;
+    }
+}
+
+TEST_F(MiscTest, WsprintfFormatsAndStopsAt1024Bytes) {
+    char buffer[2048];
+    EXPECT_EQ(wsprintfA(buffer, "%d-%s-%c", 42, "ab", 'z'), 7);
+    EXPECT_STREQ(buffer, "42-ab-z");
+    std::string big(1500, 'x');
+    EXPECT_EQ(wsprintfA(buffer, "%s", big.c_str()), 1023);
+    EXPECT_EQ(std::string(buffer).size(), 1023u);
+}
+
+TEST_F(MiscTest, SystemMetrics) {
+    plat::testing::reset_platform(plat::testing::PlatformOptions{800, 600});
+    struct Case {
+        int index;
+        int expected;
+    };
+    const Case cases[] = {
+        {SM_CXSCREEN, 800},
+        {SM_CYSCREEN, 600},
+        {SM_CXICON, 32},
+        {SM_CYICON, 32},
+        {SM_CXSMICON, 16},
+        {SM_CYSMICON, 16},
+        {SM_CYCAPTION, plat::theme::kCaptionHeight},
+        {SM_CXVSCROLL, plat::theme::kScrollBarWidth},
+        {SM_CYHSCROLL, plat::theme::kScrollBarWidth},
+        {SM_CXFRAME, plat::theme::kFrameWidth},
+        {SM_CXBORDER, 1},
+        {SM_CXEDGE, plat::theme::kClientEdge},
+        {SM_CXMAXIMIZED, 800},
+        {9999, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.expected) << c.index;
+    RECT work;
+    EXPECT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work, (RECT{0, 0, 800, 600}));
+    EXPECT_FALSE(SystemParametersInfoA(0x1234, 0, &work, 0));
+}
+
+TEST_F(MiscTest, TickCountFollowsTheHeadlessClock) {
+    DWORD start = GetTickCount();
+    plat::testing::screen().advance_time(1234);
+    EXPECT_EQ(GetTickCount() - start, 1234u);
+}
+
+TEST_F(MiscTest, LastErrorIsKept) {
+    SetLastError(0);
+    EXPECT_EQ(GetLastError(), 0u);
+    EXPECT_EQ(CreateWindowExA(0, "Nope", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), 1407u);
+    SetLastError(77);
+    EXPECT_EQ(GetLastError(), 77u);
+}
+
+}  // namespace
+}  // namespace core_test
+
+namespace core_test {
+namespace {
+
+TEST(RectTest, IntersectAndUnion) {
+    struct Case {
+        RECT a, b;
+        BOOL intersects;
+        RECT intersection;
+        RECT united;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 15, 15}, TRUE, {5, 5, 10, 10}, {0, 0, 15, 15}},
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, FALSE, {0, 0, 0, 0}, {0, 0, 20, 10}},
+        {{0, 0, 10, 10}, {3, 3, 3, 8}, FALSE, {0, 0, 0, 0}, {0, 0, 10, 10}},
+        {{4, 4, 4, 4}, {1, 1, 1, 9}, FALSE, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        RECT r{9, 9, 9, 9};
+        EXPECT_EQ(IntersectRect(&r, &c.a, &c.b), c.intersects);
+        EXPECT_EQ(r, c.intersection);
+        UnionRect(&r, &c.a, &c.b);
+        EXPECT_EQ(r, c.united);
+    }
+}
+
+TEST(RectTest, PointsEdgesAndHelpers) {
+    RECT r;
+    SetRect(&r, 10, 20, 30, 40);
+    struct Case {
+        POINT p;
+        BOOL inside;
+    };
+    const Case cases[] = {{{10, 20}, TRUE}, {{29, 39}, TRUE}, {{30, 30}, FALSE}, {{20, 40}, FALSE}, {{9, 25}, FALSE}};
+    for (const Case& c : cases) EXPECT_EQ(PtInRect(&r, c.p), c.inside) << c.p.x << "," << c.p.y;
+    InflateRect(&r, 2, -3);
+    EXPECT_EQ(r, (RECT{8, 23, 32, 37}));
+    OffsetRect(&r, -8, 1);
+    EXPECT_EQ(r, (RECT{0, 24, 24, 38}));
+    RECT copy;
+    CopyRect(&copy, &r);
+    EXPECT_TRUE(EqualRect(&copy, &r));
+    SetRectEmpty(&copy);
+    EXPECT_TRUE(IsRectEmpty(&copy));
+    EXPECT_TRUE(IsRectEmpty(nullptr));
+    EXPECT_FALSE(EqualRect(&copy, nullptr));
+}
+
+}  // namespace
+}  // namespace core_test

@@ -1,0 +1,183 @@
+// Show states: hiding and showing, minimise, maximise, restore; their WM_SIZE values, style bits
+// and what the backend shows.
+#include "backends/headless/headless_backend.h"
+#include "core_fixture.h"
+
+namespace core_test {
+namespace {
+
+class ShowTest : public CoreTest {
+protected:
+    plat::SurfaceId surface_of_only_window() {
+        auto stack = plat::headless_backend()->stacking();
+        return stack.empty() ? 0 : stack.back();
+    }
+    Received last_size() {
+        std::vector<Received> sizes = records_of(WM_SIZE);
+        return sizes.empty() ? Received{} : sizes.back();
+    }
+};
+
+TEST_F(ShowTest, EachCommandLeavesTheDocumentedState) {
+    struct Case {
+        int cmd;
+        bool visible;
+        bool zoomed;
+        bool iconic;
+    };
+    const Case cases[] = {
+        {SW_HIDE, false, false, false},          {SW_SHOWNORMAL, true, false, false},
+        {SW_SHOWMINIMIZED, true, false, true},   {SW_SHOWMAXIMIZED, true, true, false},
+        {SW_SHOWNOACTIVATE, true, false, false}, {SW_SHOW, true, false, false},
+        {SW_MINIMIZE, true, false, true},        {SW_SHOWMINNOACTIVE, true, false, true},
+        {SW_SHOWNA, true, false, false},         {SW_RESTORE, true, false, false},
+        {SW_SHOWDEFAULT, true, false, false},
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = top_level(WS_OVERLAPPEDWINDOW);
+        ShowWindow(hwnd, c.cmd);
+        EXPECT_EQ(IsWindowVisible(hwnd) != FALSE, c.visible) << c.cmd;
+        EXPECT_EQ(IsZoomed(hwnd) != FALSE, c.zoomed) << c.cmd;
+        EXPECT_EQ(IsIconic(hwnd) != FALSE, c.iconic) << c.cmd;
+        DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+        EXPECT_EQ((style & WS_MAXIMIZE) != 0, c.zoomed) << c.cmd;
+        EXPECT_EQ((style & WS_MINIMIZE) != 0, c.iconic) << c.cmd;
+        DestroyWindow(hwnd);
+    }
+}
+
+TEST_F(ShowTest, ReturnsWhetherTheWindowWasVisible) {
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW);
+    EXPECT_FALSE(ShowWindow(hwnd, SW_SHOW));
+    EXPECT_TRUE(ShowWindow(hwnd, SW_SHOW));
+    EXPECT_TRUE(ShowWindow(hwnd, SW_HIDE));
+    EXPECT_FALSE(ShowWindow(hwnd, SW_HIDE));
+}
+
+TEST_F(ShowTest, WmShowWindowOnlyWhenVisibilityChanges) {
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW);
+    received().clear();
+    for (int cmd : {SW_SHOW, SW_SHOW, SW_MAXIMIZE, SW_HIDE, SW_HIDE}) ShowWindow(hwnd, cmd);
+    std::vector<Received> shows = records_of(WM_SHOWWINDOW);
+    ASSERT_EQ(shows.size(), 2u);
+    EXPECT_EQ(shows[0].wParam, static_cast<WPARAM>(TRUE));
+    EXPECT_EQ(shows[1].wParam, static_cast<WPARAM>(FALSE));
+}
+
+TEST_F(ShowTest, MaximiseMinimiseRestoreRoundTrip) {
+    const RECT normal{100, 100, 500, 400};
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, normal);
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT r, client;
+
+    ShowWindow(hwnd, SW_MAXIMIZE);
+    GetWindowRect(hwnd, &r);
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(r, work);
+    EXPECT_EQ(last_size().wParam, static_cast<WPARAM>(SIZE_MAXIMIZED));
+    EXPECT_EQ(LOWORD(last_size().lParam), client.right);
+    EXPECT_EQ(HIWORD(last_size().lParam), client.bottom);
+
+    ShowWindow(hwnd, SW_MINIMIZE);
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client, (RECT{0, 0, 0, 0}));
+    EXPECT_EQ(last_size().wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
+    EXPECT_EQ(last_size().lParam, 0);
+    EXPECT_TRUE(plat::headless_backend()->is_minimized(surface_of_only_window()));
+
+    ShowWindow(hwnd, SW_RESTORE);
+    EXPECT_TRUE(IsZoomed(hwnd)) << "restoring a window minimised from maximised maximises it";
+    EXPECT_EQ(last_size().wParam, static_cast<WPARAM>(SIZE_MAXIMIZED));
+    EXPECT_FALSE(plat::headless_backend()->is_minimized(surface_of_only_window()));
+
+    ShowWindow(hwnd, SW_RESTORE);
+    GetWindowRect(hwnd, &r);
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(r, normal);
+    EXPECT_EQ(last_size().wParam, static_cast<WPARAM>(SIZE_RESTORED));
+    EXPECT_EQ(LOWORD(last_size().lParam), client.right);
+    EXPECT_EQ(plat::headless_backend()->rect_of(surface_of_only_window()), normal);
+}
+
+TEST_F(ShowTest, MinimiseThenRestoreFromNormal) {
+    const RECT normal{50, 60, 350, 260};
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, normal);
+    RECT before;
+    GetClientRect(hwnd, &before);
+    ShowWindow(hwnd, SW_MINIMIZE);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    RECT r, client;
+    GetWindowRect(hwnd, &r);
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(r, normal);
+    EXPECT_EQ(client, before);
+    EXPECT_EQ(last_size().wParam, static_cast<WPARAM>(SIZE_RESTORED));
+    EXPECT_EQ(LOWORD(last_size().lParam), before.right);
+    EXPECT_EQ(HIWORD(last_size().lParam), before.bottom);
+}
+
+TEST_F(ShowTest, CreationStylesApplyTheirStates) {
+    HWND maximized = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MAXIMIZE);
+    EXPECT_TRUE(IsZoomed(maximized));
+    EXPECT_TRUE(IsWindowVisible(maximized));
+    HWND minimized = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MINIMIZE);
+    EXPECT_TRUE(IsIconic(minimized));
+}
+
+TEST_F(ShowTest, SurfacesFollowTheWindow) {
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW);
+    plat::SurfaceId id = surface_of_only_window();
+    ASSERT_NE(id, 0u);
+    EXPECT_FALSE(plat::headless_backend()->is_visible(id));
+    ShowWindow(hwnd, SW_SHOW);
+    EXPECT_TRUE(plat::headless_backend()->is_visible(id));
+    EXPECT_EQ(plat::headless_backend()->title_of(id), "Top");
+    SetWindowTextA(hwnd, "Renamed");
+    EXPECT_EQ(plat::headless_backend()->title_of(id), "Renamed");
+    ShowWindow(hwnd, SW_HIDE);
+    EXPECT_FALSE(plat::headless_backend()->is_visible(id));
+    DestroyWindow(hwnd);
+    EXPECT_EQ(plat::headless_backend()->surface_count(), 0u);
+}
+
+TEST_F(ShowTest, BackendMinimiseAndMoveUpdateTheWindow) {
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 210, 210});
+    plat::SurfaceId id = surface_of_only_window();
+    plat::Event moved;
+    moved.type = plat::EventType::Moved;
+    moved.surface = id;
+    moved.x = 300;
+    moved.y = 40;
+    plat::headless_backend()->inject(moved);
+    plat::Event minimized;
+    minimized.type = plat::EventType::Minimized;
+    minimized.surface = id;
+    plat::headless_backend()->inject(minimized);
+    received().clear();
+    plat::testing::pump();
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, (RECT{300, 40, 500, 240}));
+    EXPECT_EQ(messages_of(hwnd, {WM_MOVE}).size(), 1u);
+    EXPECT_TRUE(IsIconic(hwnd));
+    EXPECT_EQ(last_size().wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
+}
+
+TEST_F(ShowTest, PopupSurfacesUseThePopupKind) {
+    HWND owner = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND popup = CreateWindowExA(WS_EX_TOOLWINDOW, kRecordingClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, owner,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    HWND later = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 300, 300}, "Later");
+    auto stack = plat::headless_backend()->stacking();
+    ASSERT_EQ(stack.size(), 3u);
+    EXPECT_EQ(plat::testing::screen().find_window("Top"), owner);
+    EXPECT_EQ(plat::testing::screen().find_window("Later"), later);
+    // The popup stays above the ordinary window made after it.
+    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), popup);
+    EXPECT_EQ(WindowFromPoint(POINT{100, 100}), later);
+}
+
+}  // namespace
+}  // namespace core_test

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "memory_dc.h"
+
+namespace plat {
+namespace {
+
+using testing_gdi::GdiTest;
+using testing_gdi::MemoryDc;
+using testing_gdi::rect_text;
+using testing_gdi::same_rect;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+struct FillCase {
+    const char* name;
+    POINT origin;
+    RECT clip;      // surface coordinates
+    RECT rect;      // logical
+    RECT expected;  // surface rectangle that turns red; {0,0,0,0} for none
+};
+
+class FillRectTest : public GdiTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillRectTest, FillsExactlyTheClippedRectangleAndMarksIt) {
+    const FillCase& c = GetParam();
+    MemoryDc m(20, 20, RGB(255, 255, 255), c.origin, c.clip);
+    HBRUSH red = CreateSolidBrush(kRed);
+    EXPECT_NE(FillRect(m.dc, &c.rect, red), 0);
+    bool none = c.expected.right == 0;
+    RECT ink = m.ink_box();
+    EXPECT_TRUE(same_rect(ink, c.expected)) << rect_text(ink);
+    if (!none) {
+        EXPECT_EQ(m.count(kRed, c.expected), (c.expected.right - c.expected.left) * (c.expected.bottom - c.expected.top));
+    }
+    if (none) {
+        EXPECT_TRUE(m.surface.dirty.empty());
+        return;
+    }
+    ASSERT_EQ(m.surface.dirty.rects().size(), 1u);
+    EXPECT_TRUE(same_rect(m.surface.dirty.rects()[0], c.expected)) << rect_text(m.surface.dirty.rects()[0]);
+    DeleteObject(red);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillRectTest,
+    ::testing::Values(FillCase{"Inside", {0, 0}, {0, 0, 20, 20}, {2, 3, 6, 8}, {2, 3, 6, 8}},
+                      FillCase{"ClippedByClip", {0, 0}, {5, 5, 10, 10}, {0, 0, 20, 20}, {5, 5, 10, 10}},
+                      FillCase{"ClippedBySurface", {0, 0}, {0, 0, 20, 20}, {15, -4, 40, 3}, {15, 0, 20, 3}},
+                      FillCase{"ClipLargerThanSurface", {0, 0}, {-10, -10, 50, 50}, {-5, 18, 3, 30}, {0, 18, 3, 20}},
+                      FillCase{"Offset", {4, 6}, {0, 0, 20, 20}, {0, 0, 3, 2}, {4, 6, 7, 8}},
+                      FillCase{"OffsetAndClipped", {4, 6}, {4, 6, 8, 9}, {-2, -2, 10, 10}, {4, 6, 8, 9}},
+                      FillCase{"EmptyRect", {0, 0}, {0, 0, 20, 20}, {5, 5, 5, 9}, {0, 0, 0, 0}},
+                      FillCase{"InvertedRect", {0, 0}, {0, 0, 20, 20}, {8, 8, 2, 2}, {0, 0, 0, 0}},
+                      FillCase{"OutsideClip", {0, 0}, {0, 0, 5, 5}, {6, 6, 9, 9}, {0, 0, 0, 0}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(GdiTest, FillRectAcceptsSystemColorIndexPlusOne) {
+    MemoryDc m(4, 4);
+    RECT r{0, 0, 4, 4};
+    EXPECT_NE(FillRect(m.dc, &r, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_HIGHLIGHT + 1))), 0);
+    EXPECT_EQ(m.at(3, 3), RGB(49, 106, 197));
+    EXPECT_EQ(gdi::live_brush_count(), 0u);
+}
+
+TEST_F(GdiTest, FillRectWithNullBrushPaintsNothingAndBadInputFails) {
+    MemoryDc m(4, 4);
+    RECT r{0, 0, 4, 4};
+    EXPECT_NE(FillRect(m.dc, &r, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))), 0);
+    EXPECT_EQ(m.ink_box().right, 0);
+    HBRUSH gone = CreateSolidBrush(kRed);
+    DeleteObject(gone);
+    EXPECT_EQ(FillRect(m.dc, &r, gone), 0);
+    EXPECT_EQ(FillRect(m.dc, &r, nullptr), 0);
+    EXPECT_EQ(FillRect(m.dc, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
+    EXPECT_EQ(FillRect(nullptr, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
+    EXPECT_EQ(m.ink_box().right, 0);
+}
+
+TEST_F(GdiTest, FrameRectDrawsAOnePixelRing) {
+    MemoryDc m(8, 8);
+    RECT r{1, 1, 7, 6};
+    HBRUSH red = CreateSolidBrush(kRed);
+    EXPECT_NE(FrameRect(m.dc, &r, red), 0);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            bool inside = x >= 1 && x < 7 && y >= 1 && y < 6;
+            bool border = inside && (x == 1 || x == 6 || y == 1 || y == 5);
+            EXPECT_EQ(m.at(x, y), border ? kRed : RGB(255, 255, 255)) << x << "," << y;
+        }
+    }
+    DeleteObject(red);
+}
+
+TEST_F(GdiTest, InvertRectFlipsEveryChannelAndTwiceRestores) {
+    MemoryDc m(6, 6, RGB(10, 200, 30));
+    RECT r{1, 1, 4, 4};
+    EXPECT_TRUE(InvertRect(m.dc, &r));
+    EXPECT_EQ(m.at(2, 2), RGB(245, 55, 225));
+    EXPECT_EQ(m.at(4, 4), RGB(10, 200, 30));
+    EXPECT_TRUE(InvertRect(m.dc, &r));
+    EXPECT_EQ(m.at(2, 2), RGB(10, 200, 30));
+}
+
+// A background where every pixel differs, so a pixel inverted twice or missed shows.
+void paint_pattern(MemoryDc& m) {
+    for (int y = 0; y < m.surface.height; ++y) {
+        for (int x = 0; x < m.surface.width; ++x) m.set(x, y, RGB(x * 9, y * 11, (x * y) & 0xFF));
+    }
+}
+
+class FocusRectTest : public GdiTest, public ::testing::WithParamInterface<RECT> {};
+
+TEST_P(FocusRectTest, DottedBorderAndTwiceRestoresEveryPixel) {
+    MemoryDc m(24, 24);
+    paint_pattern(m);
+    std::vector<uint32_t> before = m.surface.pixels;
+    const RECT r = GetParam();
+    ASSERT_TRUE(DrawFocusRect(m.dc, &r));
+    int changed_count = 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            size_t i = static_cast<size_t>(y) * 24 + x;
+            bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            bool on_border = inside && (x == r.left || x == r.right - 1 || y == r.top || y == r.bottom - 1);
+            // Every other pixel of the border, by the parity of x + y, is inverted; nothing else.
+            bool dot = on_border && ((x + y) & 1) == 0;
+            EXPECT_EQ(m.surface.pixels[i], dot ? before[i] ^ 0xFFFFFF : before[i]) << x << "," << y;
+            changed_count += dot ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed_count, 0);
+    ASSERT_TRUE(DrawFocusRect(m.dc, &r));
+    EXPECT_EQ(m.surface.pixels, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, FocusRectTest,
+                         ::testing::Values(RECT{2, 2, 12, 9}, RECT{3, 3, 4, 4}, RECT{1, 5, 2, 15}, RECT{4, 4, 20, 5},
+                                           RECT{5, 5, 7, 7}, RECT{0, 0, 24, 24}, RECT{3, 2, 10, 10}));
+
+TEST_F(GdiTest, FocusRectStaysInsideTheClip) {
+    MemoryDc m(20, 20, RGB(255, 255, 255), POINT{0, 0}, RECT{0, 0, 10, 20});
+    RECT r{2, 2, 18, 18};
+    DrawFocusRect(m.dc, &r);
+    EXPECT_LE(m.ink_box().right, 10);
+    DrawFocusRect(m.dc, &r);
+    EXPECT_EQ(m.ink_box().right, 0);
+}
+
+constexpr COLORREF kLight = RGB(241, 239, 226);
+constexpr COLORREF kHighlight = RGB(255, 255, 255);
+constexpr COLORREF kShadow = RGB(172, 168, 153);
+constexpr COLORREF kDark = RGB(113, 111, 100);
+constexpr COLORREF kBlue = RGB(0, 0, 200);
+
+struct EdgeCase {
+    const char* name;
+    UINT edge;
+    UINT flags;
+    // Expected colors along the diagonal (0,0),(1,1),(2,2) and the far corner side
+    // (9,9),(8,8), plus the top-right corner pixel (9,0).
+    COLORREF p00, p11, p22, p99, p88, p90;
+    RECT adjusted;
+};
+
+class DrawEdgeTest : public GdiTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(DrawEdgeTest, PaintsBordersFromThePalette) {
+    const EdgeCase& c = GetParam();
+    MemoryDc m(10, 10, kBlue);
+    RECT r{0, 0, 10, 10};
+    ASSERT_TRUE(DrawEdge(m.dc, &r, c.edge, c.flags));
+    EXPECT_EQ(m.at(0, 0), c.p00);
+    EXPECT_EQ(m.at(1, 1), c.p11);
+    EXPECT_EQ(m.at(2, 2), c.p22);
+    EXPECT_EQ(m.at(9, 9), c.p99);
+    EXPECT_EQ(m.at(8, 8), c.p88);
+    EXPECT_EQ(m.at(9, 0), c.p90);
+    EXPECT_TRUE(same_rect(r, c.adjusted)) << rect_text(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawEdgeTest,
+    ::testing::Values(
+        EdgeCase{"Raised", EDGE_RAISED, BF_RECT, kLight, kHighlight, kBlue, kDark, kShadow, kDark, {0, 0, 10, 10}},
+        EdgeCase{"Sunken", EDGE_SUNKEN, BF_RECT, kShadow, kDark, kBlue, kHighlight, kLight, kHighlight, {0, 0, 10, 10}},
+        EdgeCase{"Etched", EDGE_ETCHED, BF_RECT, kShadow, kHighlight, kBlue, kHighlight, kShadow, kHighlight, {0, 0, 10, 10}},
+        EdgeCase{"Bump", EDGE_BUMP, BF_RECT, kLight, kDark, kBlue, kDark, kLight, kDark, {0, 0, 10, 10}},
+        EdgeCase{"SunkenAdjust", EDGE_SUNKEN, BF_RECT | BF_ADJUST, kShadow, kDark, kBlue, kHighlight, kLight, kHighlight,
+                 {2, 2, 8, 8}},
+        EdgeCase{"OuterOnlyAdjust", BDR_RAISEDOUTER, BF_RECT | BF_ADJUST, kLight, kBlue, kBlue, kDark, kBlue, kDark,
+                 {1, 1, 9, 9}},
+        EdgeCase{"TopLeftOnly", EDGE_RAISED, BF_TOP | BF_LEFT | BF_ADJUST, kLight, kHighlight, kBlue, kBlue, kBlue,
+                 kLight, {2, 2, 10, 10}},
+        EdgeCase{"Middle", EDGE_RAISED, BF_RECT | BF_MIDDLE, kLight, kHighlight, RGB(236, 233, 216), kDark, kShadow,
+                 kDark, {0, 0, 10, 10}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(GdiTest, DrawEdgeRowsOfASunkenEdge) {
+    // One row across a sunken 8 x 6 edge, left to right, and one column top to bottom.
+    MemoryDc m(8, 6, kBlue);
+    RECT r{0, 0, 8, 6};
+    DrawEdge(m.dc, &r, EDGE_SUNKEN, BF_RECT);
+    std::vector<COLORREF> row2, col3;
+    for (int x = 0; x < 8; ++x) row2.push_back(m.at(x, 2));
+    for (int y = 0; y < 6; ++y) col3.push_back(m.at(3, y));
+    EXPECT_EQ(row2, (std::vector<COLORREF>{kShadow, kDark, kBlue, kBlue, kBlue, kBlue, kLight, kHighlight}));
+    EXPECT_EQ(col3, (std::vector<COLORREF>{kShadow, kDark, kBlue, kBlue, kLight, kHighlight}));
+}
+
+}  // namespace
+}  // namespace plat

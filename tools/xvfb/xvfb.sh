@@ -1,0 +1,85 @@
+#!/bin/sh
+# A private X server for the end-to-end tests.
+#   xvfb.sh start DIR   starts Xvfb (1024x768x24, no TCP) on a free display, waits until it
+#                       accepts connections, prints the display (":N") and records it in
+#                       DIR/display and its PID in DIR/pid. When Xvfb is not installed it prints
+#                       why, records the reason in DIR/missing and still succeeds, so the tests
+#                       that need it skip themselves.
+#   xvfb.sh stop DIR    stops the server recorded in DIR by its PID.
+set -eu
+
+usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+[ $# -eq 2 ] || usage
+action=$1
+dir=$2
+
+# True while process $1 runs (an exited one may linger as a zombie until it is reaped).
+is_running() {
+  state=$(sed -n 's/^[0-9]* (.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null || true)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Stops the server whose PID DIR/pid holds, if it is still ours; waits up to 5 s for it to go.
+stop_server() {
+  [ -f "$dir/pid" ] || return 0
+  pid=$(cat "$dir/pid")
+  if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null || true)" = Xvfb ]; then
+    kill "$pid" 2>/dev/null || true
+    tries=0
+    while is_running "$pid" && [ $tries -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
+    is_running "$pid" && kill -9 "$pid" 2>/dev/null
+  fi
+  rm -f "$dir/pid" "$dir/display"
+}
+
+# Starts Xvfb on display $1 unless that one is taken; waits until it accepts connections (it
+# writes its number to fd 3 then). Fails when it exits or stays silent for 10 s.
+launch() {
+  [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ] && return 1
+  rm -f "$dir/displayfd"
+  # Its output goes to files so that nothing waits on this script's pipes while it runs.
+  Xvfb ":$1" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/displayfd" \
+    </dev/null >"$dir/xvfb.log" 2>&1 &
+  echo $! >"$dir/pid"
+  tries=0
+  while ! grep -q '^[0-9][0-9]*$' "$dir/displayfd" 2>/dev/null; do
+    if ! is_running "$(cat "$dir/pid")" || [ $tries -ge 100 ]; then
+      stop_server
+      return 1
+    fi
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+}
+
+start_server() {
+  mkdir -p "$dir"
+  stop_server  # one left over from an interrupted run
+  rm -f "$dir/missing" "$dir/displayfd"
+  if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "Xvfb is not installed (Debian package xvfb; tools/install-deps.sh test installs it):" \
+      "the end-to-end tests are skipped" | tee "$dir/missing"
+    return 0
+  fi
+  # Numbers from 100 up stay clear of the displays people start by hand; a number taken between
+  # the check and the start makes Xvfb exit, and the next one is tried.
+  display=$((100 + $$ % 800))
+  attempts=0
+  until launch "$display"; do
+    attempts=$((attempts + 1))
+    if [ $attempts -ge 20 ]; then
+      echo "Xvfb did not start; its last log follows:" >&2
+      cat "$dir/xvfb.log" >&2
+      exit 1
+    fi
+    display=$((display + 1))
+  done
+  echo ":$(cat "$dir/displayfd")" >"$dir/display"
+  cat "$dir/display"
+}
+
+case "$action" in
+  start) start_server ;;
+  stop) stop_server ;;
+  *) usage ;;
+esac
