@@ -27,6 +27,10 @@ namespace plat::controls {
 
 namespace {
 
+// A drop-down list box (CBS_DROPDOWNLIST) has no edit: it shows the chosen item itself and all
+// of its field drops the list.
+bool is_drop_list(DWORD style) { return (style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST; }
+
 ComboParts parts_of(HWND hwnd, const ComboState& state) {
     RECT client{0, 0, 0, 0};
     GetClientRect(hwnd, &client);
@@ -86,6 +90,7 @@ HWND create_list(HWND hwnd, const ComboState& state) {
 }
 
 HWND create_edit(HWND hwnd, const ComboState& state) {
+    if (is_drop_list(state.style)) return nullptr;
     DWORD style = WS_CHILD | WS_VISIBLE | ES_LEFT;
     if (state.style & CBS_AUTOHSCROLL) style |= ES_AUTOHSCROLL;
     auto id = reinterpret_cast<HMENU>(static_cast<uintptr_t>(kComboEditId));
@@ -210,9 +215,6 @@ LRESULT on_set_edit_sel(const ComboState& state, LPARAM lParam) {
 
 // --- Mouse, focus and edit notifications --------------------------------------------------------
 
-// A drop-down list box has no edit: all of its field drops the list.
-bool is_drop_list(DWORD style) { return (style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST; }
-
 bool in_rect(const RECT& rect, POINT point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
@@ -328,15 +330,21 @@ theme::PushState button_look(HWND hwnd, const ComboState& state) {
     return state.button.looks_pressed() ? theme::PushState::Pressed : theme::PushState::Normal;
 }
 
-// Without an edit the combo box shows the field's text itself.
+// Without an edit the combo box shows the field's text itself; a focused drop-down list box shows
+// it selected, as natively.
 void paint_own_text(HDC hdc, HWND hwnd, const ComboState& state, RECT rect) {
     std::string text = combo_text(hwnd, state);
+    bool selected = state.focused && !state.dropped && is_drop_list(state.style);
+    if (selected) FillRect(hdc, &rect, GetSysColorBrush(COLOR_HIGHLIGHT));
     HGDIOBJ old = state.font ? SelectObject(hdc, state.font) : nullptr;
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    rect.left += 1;
-    DrawTextA(hdc, text.c_str(), -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    int color = !IsWindowEnabled(hwnd) ? COLOR_GRAYTEXT : (selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    SetTextColor(hdc, GetSysColor(color));
+    RECT text_rect = rect;
+    text_rect.left += 1;
+    DrawTextA(hdc, text.c_str(), -1, &text_rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if (old) SelectObject(hdc, old);
+    if (selected) theme::paint_focus_rect(hdc, rect);
 }
 
 void paint_combo(HDC hdc, HWND hwnd, const ComboState& state) {

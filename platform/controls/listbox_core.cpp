@@ -69,6 +69,20 @@ void relayout(HWND hwnd, ListBoxState& state) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// Without LBS_NOINTEGRALHEIGHT the list is cut down to whole items, as natively.
+void fit_whole_items(HWND hwnd, const ListBoxState& state) {
+    if (state.popup || (state.style & LBS_NOINTEGRALHEIGHT)) return;
+    RECT window{0, 0, 0, 0};
+    GetWindowRect(hwnd, &window);
+    int client = client_of(hwnd).bottom;
+    int whole = page_items(client, state.item_height) * state.item_height;
+    if (whole == client) return;
+    int height = window.bottom - window.top - client + whole;
+    SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Windows here have no scroll bars in their frames, so WS_VSCROLL becomes a "ScrollBar" child
+// along the right edge of the client area.
 void create_scrollbar(HWND hwnd, ListBoxState& state) {
     if (!(state.style & WS_VSCROLL)) return;
     RECT client = client_of(hwnd);
@@ -189,6 +203,7 @@ LRESULT on_item_from_point(HWND hwnd, const ListBoxState& state, LPARAM lParam) 
 LRESULT on_set_font(HWND hwnd, ListBoxState& state, WPARAM wParam, LPARAM lParam) {
     state.font = reinterpret_cast<HFONT>(wParam);
     measure_items(hwnd, state);
+    fit_whole_items(hwnd, state);
     relayout(hwnd, state);
     if (!LOWORD(lParam)) ValidateRect(hwnd, nullptr);
     return 0;
@@ -290,6 +305,7 @@ LRESULT on_paint(HWND hwnd, const ListBoxState& state) {
 
 LRESULT on_create(HWND hwnd, ListBoxState& state) {
     measure_items(hwnd, state);
+    fit_whole_items(hwnd, state);
     create_scrollbar(hwnd, state);
     return 0;
 }
@@ -325,8 +341,6 @@ LRESULT list_nc_create(HWND hwnd, WPARAM wParam, LPARAM lParam, bool popup) {
     state->popup = popup;
     state->notify = popup && create->lpCreateParams ? static_cast<HWND>(create->lpCreateParams) : create->hwndParent;
     SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
-    // The list draws its scroll bar as a child, so the window keeps no non-client scroll bar.
-    SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(state->style & ~(WS_VSCROLL | WS_HSCROLL)));
     return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
 }
 

@@ -11,7 +11,7 @@ namespace plat::controls {
 
 struct ListBoxState {
     ListItems items;
-    DWORD style = 0;          // the creation style, WS_VSCROLL included
+    DWORD style = 0;          // the creation style
     bool popup = false;       // the drop-down form of a combo box
     HWND notify = nullptr;    // who hears about changes: the parent, or the combo box
     HWND scrollbar = nullptr; // the "ScrollBar" child with WS_VSCROLL, else null

@@ -94,9 +94,10 @@ void activate_window(Window* window, UINT how) {
         input::change_focus(nullptr);
         return;
     }
-    // An activated window comes to the top, as natively.
+    // An activated window comes to the top and takes the desktop's keyboard focus, as natively.
     SetWindowPos(new_handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Window* still = window_from_handle(new_handle);
+    if (still && still->surface_id && has_backend()) backend().focus_surface(still->surface_id);
     if (still && state().active == still) input::activate(still, how, old_handle);
 }
 

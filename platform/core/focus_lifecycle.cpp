@@ -39,12 +39,11 @@ void forget_window(Window* window) {
     input::forget_caret_owner(window);
     input::forget_caption_press(window);
     input::state().clicks.reset();  // a new window may come to live at the same address
-    // Only a real destruction hands activation on. A window dropped without being destroyed
-    // means everything is being thrown away (tests): the input state goes with it.
+    // Only a real destruction hands activation on; throwing every window away (tests) sends nothing.
     if (window->destroying) {
         hand_over_activation(window);
-    } else {
-        reset_input();
+    } else if (input::state().active == window) {
+        input::state().active = nullptr;
     }
 }
 

@@ -29,20 +29,6 @@ struct LentDc {
 std::map<HDC, LentDc> g_lent_dcs;  // DCs handed out by GetDC, GetWindowDC and BeginPaint
 Surface g_screen_scratch;          // what GetDC(NULL) draws into: nothing shows
 
-HDC make_gdi_dc(const gdi::DcTarget& target) {
-#ifdef PLAT_HAVE_GDI
-    return gdi::create_dc(target);
-#else
-    return nullptr;
-#endif
-}
-
-void free_gdi_dc(HDC hdc) {
-#ifdef PLAT_HAVE_GDI
-    gdi::destroy_dc(hdc);
-#endif
-}
-
 SavedPixels save_pixels(const Surface& s, const RECT& r) {
     SavedPixels saved{r, {}};
     for (int y = r.top; y < r.bottom; ++y) saved.pixels.insert(saved.pixels.end(), s.row(y) + r.left, s.row(y) + r.right);
@@ -71,7 +57,7 @@ HDC lend_dc(Window* w, POINT origin, RECT clip) {
     if (!top->surface) return nullptr;
     Surface& s = *top->surface;
     clip = intersect_rects(clip, s.bounds());
-    HDC hdc = make_gdi_dc(gdi::DcTarget{&s, origin, clip, w->handle});
+    HDC hdc = gdi::create_dc(gdi::DcTarget{&s, origin, clip, w->handle});
     if (!hdc) return nullptr;
     g_lent_dcs[hdc] = LentDc{w->handle, &s, save_children(w, s, clip)};
     return hdc;
@@ -79,7 +65,7 @@ HDC lend_dc(Window* w, POINT origin, RECT clip) {
 
 HDC client_dc(Window* w, const RECT* limit) {
     RECT clip = visible_client_on_surface(w);
-    RECT client = offset_rect(client_rect_local(w), 0, 0);
+    RECT client = client_rect_local(w);
     RECT on_surface = window_rect_on_surface(w);
     POINT origin{on_surface.left + w->client.left, on_surface.top + w->client.top};
     if (limit) clip = intersect_rects(clip, offset_rect(intersect_rects(*limit, client), origin.x, origin.y));
@@ -98,7 +84,7 @@ bool give_back_dc(HDC hdc) {
     if (it == g_lent_dcs.end()) return false;
     for (const SavedPixels& saved : it->second.saved) restore_pixels(*it->second.surface, saved);
     g_lent_dcs.erase(it);
-    free_gdi_dc(hdc);
+    gdi::destroy_dc(hdc);
     return true;
 }
 
@@ -377,8 +363,8 @@ extern "C" BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 
 extern "C" HDC WINAPI GetDC(HWND hwnd) {
     if (!hwnd || hwnd == GetDesktopWindow()) {
-        if (g_screen_scratch.pixels.empty()) g_screen_scratch.pixels.assign(1, 0), g_screen_scratch.width = g_screen_scratch.height = 1;
-        HDC hdc = make_gdi_dc(gdi::DcTarget{&g_screen_scratch, POINT{0, 0}, RECT{0, 0, 0, 0}, nullptr});
+        if (g_screen_scratch.pixels.empty()) g_screen_scratch.resize(1, 1);
+        HDC hdc = gdi::create_dc(gdi::DcTarget{&g_screen_scratch, POINT{0, 0}, RECT{0, 0, 0, 0}, nullptr});
         if (hdc) g_lent_dcs[hdc] = LentDc{nullptr, &g_screen_scratch, {}};
         return hdc;
     }

@@ -19,15 +19,6 @@ namespace {
 bool g_started = false;           // the system classes are registered
 thread_local DWORD g_last_error;  // GetLastError
 
-void register_platform_classes() {
-#ifdef PLAT_HAVE_CONTROLS
-    controls::register_control_classes();
-#endif
-#ifdef PLAT_HAVE_DIALOGS
-    dialogs::register_dialog_class();
-#endif
-}
-
 int metric_from_theme(int index) {
     switch (index) {
         case SM_CXVSCROLL:
@@ -96,7 +87,8 @@ void ensure_platform_started() {
         set_backend(std::move(headless));
     }
     desktop_window();
-    register_platform_classes();
+    controls::register_control_classes();
+    dialogs::register_dialog_class();
 }
 
 void reset_window_manager() {

@@ -18,12 +18,10 @@ namespace plat::testing {
 LiveObjects live_objects() {
     LiveObjects live;
     live.windows = live_window_count();
-#ifdef PLAT_HAVE_GDI
     live.dcs = gdi::live_dc_count();
     live.brushes = gdi::live_brush_count();
     live.fonts = gdi::live_font_count();
     live.icons = gdi::live_icon_count();
-#endif
     live.cursors = live_cursor_count ? live_cursor_count() : 0;
     live.menus = live_menu_count ? live_menu_count() : 0;
     live.timers = live_timer_count();
@@ -34,9 +32,7 @@ LiveObjects live_objects() {
 
 void reset_platform(const PlatformOptions& options) {
     if (has_backend()) reset_window_manager();
-#ifdef PLAT_HAVE_GDI
     gdi::reset_objects();
-#endif
     std::unique_ptr<Backend> headless = make_headless_backend(options.screen_width, options.screen_height);
     std::string error;
     headless->open(error);

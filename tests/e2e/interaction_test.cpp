@@ -21,7 +21,7 @@ protected:
     void start() {
         window_ = launch_main_window();
         ASSERT_TRUE(window_) << shot();
-        ASSERT_TRUE(wait_until_drawn(*window_)) << shot();
+        ASSERT_TRUE(wait_until_ready(*window_)) << shot();
     }
 
     std::pair<int, int> at(int x, int y) const { return client_point(*window_, x, y); }
@@ -31,10 +31,26 @@ protected:
         return wait_for_pixel(sx, sy, color);
     }
 
+    // Clicks the color button and waits for the dialog to show and take the keyboard: keys typed
+    // before it has the focus would go to the main window.
     std::optional<XWindow> open_dialog() {
         const auto [x, y] = at(kColorButtonX, kButtonY);
         x_->click(x, y);
-        return x_->wait_for_window(kDialogTitle, kStartLimitMs);
+        return wait_for_dialog();
+    }
+
+    std::optional<XWindow> wait_for_dialog() {
+        const auto dialog = x_->wait_for_window(kDialogTitle, kStartLimitMs);
+        if (!dialog || !wait_until([&] { return x_->focus() == *dialog; }, kStartLimitMs)) return std::nullopt;
+        return dialog;
+    }
+
+    // The tracking rectangle for divider position d has its left edge at d - 4, a dotted line
+    // that inverts every other pixel: over a white pane one of two neighbouring rows turns dark.
+    bool wait_for_tracking_rect_at(int d) const {
+        const auto [x, y] = at(d - 4, kPaneY);
+        return wait_until([&] { return x_->pixel(x, y) != kWhite || x_->pixel(x, y + 1) != kWhite; },
+                          kStartLimitMs);
     }
 
     std::optional<XWindow> window_;
@@ -52,12 +68,19 @@ TEST_F(InteractionTest, DraggingTheDividerMovesThePanesOnRelease) {
     EXPECT_EQ(wait_at(320, kPaneY, kWhite), kWhite) << shot();
 }
 
+// Moves that come faster than the program reads them reach it as one, so the pointer waits at
+// the end of the range until the tracking rectangle shows there, then goes beyond it.
 TEST_F(InteractionTest, DividerStopsAtTheEndOfItsRange) {
     ASSERT_NO_FATAL_FAILURE(start());
     const auto [x0, y0] = at(200, kPaneY);
-    const auto [x1, y1] = at(700, kPaneY);
-    x_->drag(x0, y0, x1, y1, 20);  // passes 500 at step 12 of 20
+    x_->move_pointer(x0, y0);
+    x_->press();
+    x_->move_pointer(at(500, kPaneY).first, y0);
+    EXPECT_TRUE(wait_for_tracking_rect_at(500)) << shot();
+    x_->move_pointer(at(700, kPaneY).first, y0);
+    x_->release();
     EXPECT_EQ(wait_at(500, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
+    EXPECT_EQ(wait_at(490, kPaneY, kWhite), kWhite) << shot();
     EXPECT_EQ(wait_at(505, kPaneY, kWhite), kWhite) << shot();
 }
 
@@ -81,7 +104,7 @@ TEST_F(InteractionTest, TabThenReturnActsOnTheCloseButton) {
 TEST_F(InteractionTest, ReturnAtStartOpensTheColorDialog) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(x_->tap({"Return"}));
-    EXPECT_TRUE(x_->wait_for_window(kDialogTitle, kStartLimitMs)) << shot();
+    EXPECT_TRUE(wait_for_dialog()) << shot();
 }
 
 TEST_F(InteractionTest, ColorDialogOpensCentredOnTheScreen) {

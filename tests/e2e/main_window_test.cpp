@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, CarriesAnIconForTheDesktop) {
 TEST_F(MainWindowTest, AltF4EndsTheProgramWithExitCode0) {
     const auto window = launch_main_window();
     ASSERT_TRUE(window) << shot();
-    ASSERT_TRUE(wait_until_drawn(*window)) << shot();
+    ASSERT_TRUE(wait_until_ready(*window)) << shot();
     ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
     const Exit exit = program_.wait(kExitLimitMs);
     EXPECT_TRUE(exit.exited) << "Alt+F4 did not end the program " << shot();
@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, CloseBoxEndsTheProgramWithExitCode0) {
     const Rect outer = x_->geometry(*window).value_or(Rect{});
     const RECT box = plat::theme::caption_parts(outer.width, kMainStyle, 0).close_box;
     const int x = outer.x + (box.left + box.right) / 2, y = outer.y + (box.top + box.bottom) / 2;
-    ASSERT_TRUE(wait_until_drawn(*window)) << shot();
+    ASSERT_TRUE(wait_until_ready(*window)) << shot();
     x_->click(x, y);
     const Exit exit = program_.wait(kExitLimitMs);
     EXPECT_TRUE(exit.exited) << "a click at " << x << "," << y << " did not end the program " << shot();

@@ -60,9 +60,10 @@ std::pair<int, int> ProgramTest::client_point(XWindow main_window, int x, int y)
     return {client.x + x, client.y + y};
 }
 
-bool ProgramTest::wait_until_drawn(XWindow main_window) {
+bool ProgramTest::wait_until_ready(XWindow main_window) {
     const auto [x, y] = client_point(main_window, 200, 300);
-    return wait_for_pixel(x, y, kDefaultMainColor) == kDefaultMainColor;
+    if (wait_for_pixel(x, y, kDefaultMainColor) != kDefaultMainColor) return false;
+    return wait_until([&] { return x_->focus() == main_window; }, kStartLimitMs);
 }
 
 Rgb ProgramTest::wait_for_pixel(int x, int y, Rgb color, int timeout_ms) const {

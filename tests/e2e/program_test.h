@@ -34,9 +34,9 @@ protected:
     Rect client_area(XWindow main_window) const;
     // Screen point of a point in the main window's client area.
     std::pair<int, int> client_point(XWindow main_window, int x, int y) const;
-    // Waits until the main window shows its first paint: the main color in the gap between the
-    // panes. False (with a screenshot taken) when it does not.
-    bool wait_until_drawn(XWindow main_window);
+    // Waits until the main window shows its first paint (the main color in the gap between the
+    // panes) and has the keyboard focus, so that keys typed next reach it.
+    bool wait_until_ready(XWindow main_window);
     // Waits until the screen shows `color` at (x, y); returns what it showed last.
     Rgb wait_for_pixel(int x, int y, Rgb color, int timeout_ms = kStartLimitMs) const;
 

@@ -54,6 +54,7 @@ TEST_P(BrushTest, ClosingReleasesTheHeaderBrushOnce)
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(g_hHeaderBrush, nullptr);
     EXPECT_EQ(live_objects().brushes, running - 1);
+    EXPECT_EQ(plat::testing::screen().find_window("Vandrell window with dynamic color changing"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, BrushTest, ::testing::ValuesIn(kClosePaths), CaseName<ClosePath>);

@@ -1,6 +1,7 @@
 // The color dialog: what it shows when it opens, what Submit stores and repaints for typed
 // values and list picks, and what Escape and the close box leave alone.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "case_name.h"
@@ -123,7 +124,16 @@ const TypedCase kTypedCases[] = {
      {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9)},
 };
 
-class TypedTest : public ProgramTest, public ::testing::WithParamInterface<TypedCase> {};
+// How the text gets into a box: typed by a person, or set by a program (which also reaches the
+// white space a person cannot type into a one-line field).
+enum class Input { Typed, Set };
+
+Step SetInto(int i, std::string text)
+{
+    return [=](Screen&) { SendMessageA(g_hComboBoxes[i], WM_SETTEXT, 0, (LPARAM)text.c_str()); };
+}
+
+class EntryTest : public ProgramTest, public ::testing::WithParamInterface<std::tuple<TypedCase, Input>> {};
 
 void ExpectHeaderInComplement(const Screen& s)
 {
@@ -134,12 +144,13 @@ void ExpectHeaderInComplement(const Screen& s)
     EXPECT_EQ(ClientPixel(s, 3, 3), MakeColorRef(g_mainColor));
 }
 
-TEST_P(TypedTest, SubmitStoresAndRepaints)
+TEST_P(EntryTest, SubmitStoresAndRepaints)
 {
-    const TypedCase& c = GetParam();
+    const TypedCase& c = std::get<0>(GetParam());
+    Input input = std::get<1>(GetParam());
     std::vector<Step> steps = {OpenDialog()};
     for (const Entry& e : c.entries)
-        steps.push_back(TypeInto(e.box, e.text));
+        steps.push_back(input == Input::Typed ? TypeInto(e.box, e.text) : SetInto(e.box, e.text));
     steps.push_back(Submit());
     steps.push_back([&c](Screen& s) {
         EXPECT_EQ(Dialog(s), nullptr);
@@ -155,7 +166,25 @@ TEST_P(TypedTest, SubmitStoresAndRepaints)
     EXPECT_EQ(result.steps_run, steps.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TypedTest, ::testing::ValuesIn(kTypedCases), CaseName<TypedCase>);
+std::string EntryName(const ::testing::TestParamInfo<std::tuple<TypedCase, Input>>& param)
+{
+    std::string how = std::get<1>(param.param) == Input::Typed ? "typed_" : "set_";
+    return how + CaseName(::testing::TestParamInfo<TypedCase>(std::get<0>(param.param), param.index));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryTest,
+                         ::testing::Combine(::testing::ValuesIn(kTypedCases), ::testing::Values(Input::Typed, Input::Set)),
+                         EntryName);
+
+// White space a person cannot type into the field still counts as white space when read.
+TEST_F(ProgramTest, ReadsEveryWhiteSpaceKindSetIntoABox)
+{
+    run_winmain({OpenDialog(), SetInto(0, "\t\r7"), SetInto(1, "\v\f-8"), SetInto(2, "\n   9"), Submit(),
+                 [](Screen& s) {
+                     ExpectTriple(g_mainColor, {7, -8, 0}, "main");
+                     EXPECT_EQ(MainSeen(s), RGB(7, 248, 0));
+                 }});
+}
 
 struct PickCase {
     const char* name;
@@ -265,7 +294,7 @@ class DismissTest : public ProgramTest, public ::testing::WithParamInterface<Dis
 // Escape leaves the dialog open; closing it any way but Submit stores nothing.
 TEST_P(DismissTest, EscapeKeepsTheDialogAndClosingStoresNothing)
 {
-    RunResult result = run_winmain({OpenDialog(), TypeInto(0, "12"), [](Screen& s) { s.key(VK_ESCAPE); },
+    RunResult result = run_winmain({OpenDialog(), SetInto(0, "12"), [](Screen& s) { s.key(VK_ESCAPE); },
                                     [](Screen& s) {
                                         ASSERT_NE(Dialog(s), nullptr);
                                         EXPECT_EQ(WindowText(g_hComboBoxes[0]), "12");
@@ -287,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, DismissTest, ::testing::ValuesIn(kDismissCases),
 // A stored 300 is shown as 300 at the next opening while the window paints with 44.
 TEST_F(ProgramTest, ReopeningShowsTheStoredIntegerUnchanged)
 {
-    run_winmain({OpenDialog(), TypeInto(0, "300"), Submit(), OpenDialog(), [](Screen& s) {
+    run_winmain({OpenDialog(), SetInto(0, "300"), Submit(), OpenDialog(), [](Screen& s) {
                      ASSERT_NE(Dialog(s), nullptr);
                      EXPECT_EQ(WindowText(g_hComboBoxes[0]), "300");
                      EXPECT_EQ(MainSeen(s), RGB(44, 233, 216));

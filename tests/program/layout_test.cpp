@@ -119,18 +119,47 @@ TEST_F(LayoutTest, SurvivesMinimiseAndRestore)
                  }});
 }
 
-// A maximised start is passed to ShowWindow unchanged, and the layout follows that client.
-TEST_F(LayoutTest, StartsMaximisedWhenAsked)
+struct ShowCase {
+    const char* name;
+    int cmd_show;
+    bool maximised, minimised;
+};
+
+const ShowCase kShowCases[] = {
+    {"default", SW_SHOWDEFAULT, false, false},
+    {"maximised", SW_SHOWMAXIMIZED, true, false},
+    {"minimised", SW_SHOWMINIMIZED, false, true},
+};
+
+class ShowTest : public ProgramTest, public ::testing::WithParamInterface<ShowCase> {};
+
+// The show command is passed to ShowWindow unchanged, and the layout follows the client size
+// that results; restoring brings the 792 x 566 layout.
+TEST_P(ShowTest, StartsInTheAskedStateAndRestores)
 {
+    const ShowCase& c = GetParam();
     RunOptions options;
-    options.cmd_show = SW_SHOWMAXIMIZED;
-    run_winmain({[](Screen&) {
-                    EXPECT_TRUE(IsZoomed(g_hMainWnd));
-                    SIZE client = ClientSize(g_hMainWnd);
-                    EXPECT_GT(client.cx, 792);
-                    ExpectLayoutFor(client, 200);
-                }},
-                options);
+    options.cmd_show = c.cmd_show;
+    RunResult result = run_winmain({[&](Screen&) {
+                                        EXPECT_EQ(IsZoomed(g_hMainWnd) != FALSE, c.maximised);
+                                        EXPECT_EQ(IsIconic(g_hMainWnd) != FALSE, c.minimised);
+                                        SIZE client = ClientSize(g_hMainWnd);
+                                        if (c.maximised) {
+                                            EXPECT_GT(client.cx, 792);
+                                        }
+                                        if (!c.minimised)
+                                            ExpectLayoutFor(client, 200);
+                                        PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+                                    },
+                                    [](Screen& s) {
+                                        ExpectLayoutFor({792, 566}, 200);
+                                        EXPECT_EQ(ClientPixel(s, 100, 300), kWhite);
+                                        EXPECT_EQ(ClientPixel(s, 300, 500), kDefaultMain);
+                                    }},
+                                   options);
+    EXPECT_EQ(result.steps_run, 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, ShowTest, ::testing::ValuesIn(kShowCases), CaseName<ShowCase>);
 
 }  // namespace

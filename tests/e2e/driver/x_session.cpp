@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <cstdio>
+#include <ostream>
 
 namespace e2e {
 namespace {
@@ -35,6 +36,8 @@ std::string to_string(const Rgb& c) {
     snprintf(text, sizeof text, "(%d, %d, %d)", c.r, c.g, c.b);
     return text;
 }
+
+void PrintTo(const Rgb& c, std::ostream* out) { *out << to_string(c); }
 
 XSession::XSession(const std::string& display) {
     XSetErrorHandler(ignore_x_error);
@@ -77,6 +80,13 @@ bool XSession::is_viewable(XWindow window) const {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(dpy(display_), window, &attributes)) return false;
     return attributes.map_state == IsViewable;
+}
+
+XWindow XSession::focus() const {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(dpy(display_), &focused, &revert);
+    return focused == PointerRoot ? 0 : focused;
 }
 
 // Top-level windows are the root's children with no window manager, one level down with one.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 std::string to_string(const Rgb& c);
+void PrintTo(const Rgb& c, std::ostream* out);  // for test failure messages
 
 // The whole screen as it looked at one moment, row-major.
 struct Image {
@@ -56,6 +58,8 @@ public:
     // The window's outer rectangle in root coordinates; nullopt when it is gone.
     std::optional<Rect> geometry(XWindow window) const;
     bool is_viewable(XWindow window) const;
+    // The window that has the keyboard focus, 0 when none has it.
+    XWindow focus() const;
     std::optional<Icon> icon(XWindow window) const;
 
     Rgb pixel(int x, int y) const;

@@ -169,6 +169,7 @@ TEST_F(ComboBoxTest, WindowIsTheFieldAndTheCreationHeightIsTheDroppedHeight) {
     LRESULT edit_height = SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
     EXPECT_EQ(window.bottom - window.top, edit_height + 6);
     EXPECT_EQ(window.right - window.left, kComboW);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(combo, GWL_STYLE)), DWORD(0x50210402)) << "the style as created";
     RECT dropped_rect{};
     ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped_rect)));
     EXPECT_EQ(dropped_rect.top, window.top);
@@ -523,6 +524,25 @@ TEST_F(ComboBoxTest, WorksWhetherOrNotTheFieldIsAnEdit) {
     SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("42"));
     pump();
     EXPECT_EQ(text_of(combo), "42");
+}
+
+TEST_F(ComboBoxTest, DropDownListHasNoEditAndDropsFromAnywhereInItsField) {
+    HWND combo = make_combo(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+    EXPECT_EQ(GetDlgItem(combo, 1001), nullptr);
+    RECT field = rect_of(combo);
+    screen().click(field.left + 5, field.top + 5);
+    pump();
+    EXPECT_TRUE(dropped(combo));
+    POINT p = list_row(1);
+    screen().click(p.x, p.y);
+    pump();
+    EXPECT_EQ(text_of(combo), "1");
+    EXPECT_EQ(GetFocus(), combo);
+    screen().key(VK_DOWN);
+    pump();
+    EXPECT_EQ(text_of(combo), "2");
+    RECT inside{field.left + 3, field.top + 3, field.right - 20, field.bottom - 3};
+    EXPECT_GT(count_of(GetSysColor(COLOR_HIGHLIGHT), inside), 0) << "the focused choice is shown selected";
 }
 
 TEST_F(ComboBoxTest, DestroyingTheBoxTakesItsListAlong) {

@@ -368,6 +368,26 @@ TEST_F(ListBoxTest, FocusRectangleMarksTheCaretItemOnlyWhileFocused) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), LBN_SETFOCUS), codes.end());
 }
 
+TEST_F(ListBoxTest, HeightIsCutToWholeItemsUnlessAskedNotTo) {
+    HWND probe = make_list(LBS_NOTIFY, 0);
+    int h = item_height_;
+    DestroyWindow(probe);
+    for (DWORD exact : {DWORD(0), DWORD(LBS_NOINTEGRALHEIGHT)}) {
+        HWND list = make("ListBox", "", LBS_HASSTRINGS | WS_VSCROLL | exact, 200, 10, 80, 3 * h + 7);
+        RECT client{};
+        GetClientRect(list, &client);
+        EXPECT_EQ(client.bottom, exact ? 3 * h + 7 : 3 * h) << exact;
+        DestroyWindow(list);
+    }
+    HWND bordered = CreateWindowExA(WS_EX_CLIENTEDGE, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_HASSTRINGS, 200, 10, 80,
+                                    2 * h + 4 + 5, parent_, nullptr, nullptr, nullptr);
+    RECT client{}, window{};
+    GetClientRect(bordered, &client);
+    GetWindowRect(bordered, &window);
+    EXPECT_EQ(client.bottom, 2 * h);
+    EXPECT_EQ(window.bottom - window.top, 2 * h + 4) << "the edge stays outside the items";
+}
+
 TEST_F(ListBoxTest, AsksForArrowsAndCharacters) {
     HWND list = make_list();
     EXPECT_EQ(SendMessageA(list, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);

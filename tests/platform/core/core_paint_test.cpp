@@ -2,6 +2,7 @@
 // and what reaches the headless screen through BeginPaint and GetDC.
 #include <map>
 
+#include "backends/headless/headless_backend.h"
 #include "core/window_manager.h"
 #include "core_fixture.h"
 
@@ -261,6 +262,37 @@ TEST_F(PaintTest, AFrameAloneIsPaintedWithoutWmPaint) {
     plat::testing::pump();
     EXPECT_EQ(messages_of(hwnd, {WM_PAINT, WM_NCPAINT}), (std::vector<UINT>{WM_PAINT, WM_NCPAINT}))
         << "with the client pending, BeginPaint paints the frame";
+}
+
+TEST_F(PaintTest, WindowDcStartsAtTheOuterCorner) {
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 30, 240, 230});
+    plat::testing::pump();
+    HDC hdc = GetWindowDC(hwnd);
+    RECT corner{0, 0, 2, 2};
+    HBRUSH brush = CreateSolidBrush(kGreen);
+    FillRect(hdc, &corner, brush);
+    DeleteObject(brush);
+    ReleaseDC(hwnd, hdc);
+    plat::testing::pump();
+    EXPECT_EQ(plat::testing::screen().pixel(40, 30), kGreen);
+    EXPECT_EQ(plat::testing::screen().pixel(41, 31), kGreen);
+    EXPECT_NE(plat::testing::screen().pixel(42, 32), kGreen);
+}
+
+TEST_F(PaintTest, ExposedSurfacesArePresentedAgain) {
+    HWND hwnd = painted(plain(RECT{0, 0, 50, 50}), kRed);
+    plat::testing::pump();
+    plat::Window* w = plat::window_from_handle(hwnd);
+    // Pixels changed behind the DC's back reach the screen only when the backend asks again.
+    w->surface->pixels[0] = plat::pixel_from_colorref(kBlue);
+    plat::testing::pump();
+    EXPECT_EQ(plat::testing::screen().pixel(0, 0), kRed);
+    plat::Event exposed;
+    exposed.type = plat::EventType::Exposed;
+    exposed.surface = w->surface_id;
+    plat::headless_backend()->inject(exposed);
+    plat::testing::pump();
+    EXPECT_EQ(plat::testing::screen().pixel(0, 0), kBlue);
 }
 
 TEST_F(PaintTest, LiveObjectsReturnToBaseline) {

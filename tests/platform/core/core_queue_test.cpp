@@ -143,6 +143,24 @@ TEST_F(QueueTest, TypedTextBecomesWindows1252Characters) {
     EXPECT_EQ(chars, (std::vector<WPARAM>{'a', '1', 0xE9}));
 }
 
+TEST_F(QueueTest, CtrlLettersBecomeControlCharacters) {
+    HWND hwnd = plain();
+    SetFocus(hwnd);
+    drain();
+    received().clear();
+    plat::testing::screen().chord({VK_CONTROL, 'C'});
+    plat::testing::screen().chord({VK_CONTROL, 'Z'});
+    plat::testing::screen().key(VK_BACK);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    std::vector<WPARAM> chars;
+    for (const Received& r : records_of(WM_CHAR)) chars.push_back(r.wParam);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{3, 26, 8}));
+}
+
 TEST_F(QueueTest, TimerProcRunsThroughDispatch) {
     static int calls = 0;
     static UINT_PTR seen_id = 0;

@@ -242,6 +242,24 @@ TEST_F(Focus, DestroyingTheActiveWindowActivatesItsOwner) {
     EXPECT_EQ(GetActiveWindow(), main_);
 }
 
+TEST_F(Focus, HidingTheActiveWindowActivatesItsOwner) {
+    HWND dialog = top_level("Dialog", 200, 200, main_);
+    HWND inner = child(dialog, 0, 0, 10, 10);
+    SetFocus(inner);
+    SetCapture(inner);
+    ShowWindow(dialog, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), main_);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_NE(GetFocus(), inner);
+}
+
+TEST_F(Focus, DisabledWindowIsNeverActivated) {
+    HWND other = top_level("Other", 0, 0);
+    EnableWindow(main_, FALSE);
+    EXPECT_EQ(SetActiveWindow(main_), other);
+    EXPECT_EQ(GetActiveWindow(), other);
+}
+
 TEST_F(Focus, DeactivationTakesTheCaptureAway) {
     HWND a = child(main_, 0, 0, 10, 10);
     SetCapture(a);

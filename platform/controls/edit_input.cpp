@@ -1,0 +1,162 @@
+// The "Edit" control's input: keys, typed characters, the mouse and the clipboard. Each handler
+// changes the model, notifies the parent and asks for a repaint; none draws.
+//
+// Keys (WM_KEYDOWN): Left/Right (Ctrl: by word), Home/End, Shift extends the selection; Delete
+// (Shift+Delete cuts), Shift+Insert pastes, Ctrl+Insert copies. Characters (WM_CHAR): Backspace
+// (8), Ctrl+A (1) selects all, Ctrl+C (3) copies, Ctrl+V (22) pastes, Ctrl+X (24) cuts; other
+// control characters are ignored; every other Windows-1252 byte replaces the selection.
+#include <windows.h>
+
+#include <string>
+
+#include "backends/backend.h"
+#include "controls/edit_internal.h"
+#include "core/text_encoding.h"
+
+namespace plat::controls {
+
+namespace {
+
+bool key_held(int vk) { return GetKeyState(vk) < 0; }
+
+bool read_only(const EditState& state) { return (state.style & ES_READONLY) != 0; }
+
+LRESULT move_caret(HWND hwnd, EditState& state, CaretMove move) {
+    state.model.move(move, key_held(VK_SHIFT));
+    edit_update_view(hwnd, state);
+    return 0;
+}
+
+LRESULT delete_forward(HWND hwnd, EditState& state) {
+    if (!read_only(state)) edit_report(hwnd, state, state.model.delete_forward());
+    return 0;
+}
+
+LRESULT delete_backward(HWND hwnd, EditState& state) {
+    if (!read_only(state)) edit_report(hwnd, state, state.model.delete_backward());
+    return 0;
+}
+
+LRESULT select_all(HWND hwnd, EditState& state) {
+    state.model.select_all();
+    edit_update_view(hwnd, state);
+    return 0;
+}
+
+LRESULT insert_key(HWND hwnd, EditState& state) {
+    if (key_held(VK_SHIFT)) return edit_on_paste(hwnd, state);
+    if (key_held(VK_CONTROL)) return edit_on_copy(hwnd, state);
+    return 0;
+}
+
+// ES_NUMBER lets only digits be typed (pasting is not checked, as natively).
+bool typable(const EditState& state, unsigned char ch) {
+    if (ch < 0x20 || ch == 0x7F) return false;
+    return !(state.style & ES_NUMBER) || (ch >= '0' && ch <= '9');
+}
+
+LRESULT type_character(HWND hwnd, EditState& state, unsigned char ch) {
+    if (!typable(state, ch)) return 0;
+    edit_insert(hwnd, state, std::string(1, static_cast<char>(ch)));
+    return 0;
+}
+
+// The caret position under client x.
+size_t position_at(HWND hwnd, const EditState& state, int x) {
+    return edit_position_at(edit_position_edges(state), x - edit_text_origin(hwnd, state));
+}
+
+int client_x(LPARAM lParam) { return static_cast<SHORT>(LOWORD(lParam)); }
+
+}  // namespace
+
+void edit_insert(HWND hwnd, EditState& state, std::string_view text) {
+    if (read_only(state)) return;
+    EditOutcome outcome = state.model.replace_selection(text);
+    edit_report(hwnd, state, outcome);
+    if (!outcome.changed) edit_update_view(hwnd, state);
+}
+
+LRESULT edit_on_key_down(HWND hwnd, EditState& state, WPARAM vk) {
+    bool ctrl = key_held(VK_CONTROL);
+    switch (vk) {
+        case VK_LEFT: return move_caret(hwnd, state, ctrl ? CaretMove::WordLeft : CaretMove::Left);
+        case VK_RIGHT: return move_caret(hwnd, state, ctrl ? CaretMove::WordRight : CaretMove::Right);
+        case VK_HOME: return move_caret(hwnd, state, CaretMove::Home);
+        case VK_END: return move_caret(hwnd, state, CaretMove::End);
+        case VK_DELETE: return key_held(VK_SHIFT) ? edit_on_cut(hwnd, state) : delete_forward(hwnd, state);
+        case VK_INSERT: return insert_key(hwnd, state);
+        default: return 0;
+    }
+}
+
+LRESULT edit_on_char(HWND hwnd, EditState& state, WPARAM ch) {
+    switch (ch) {
+        case 1: return select_all(hwnd, state);
+        case 3: return edit_on_copy(hwnd, state);
+        case 8: return delete_backward(hwnd, state);
+        case 22: return edit_on_paste(hwnd, state);
+        case 24: return edit_on_cut(hwnd, state);
+        default: return type_character(hwnd, state, static_cast<unsigned char>(ch));
+    }
+}
+
+// A press takes the focus and the capture and places the caret (Shift: extends the selection);
+// a double click selects the word under the pointer.
+LRESULT edit_on_button_down(HWND hwnd, EditState& state, LPARAM lParam, bool double_click) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (edit_state(hwnd) != &state) return 0;  // the focus change took the edit away
+    size_t position = position_at(hwnd, state, client_x(lParam));
+    if (double_click) state.model.select_word_at(position);
+    else state.model.place_caret(position, key_held(VK_SHIFT));
+    SetCapture(hwnd);
+    state.tracking = true;
+    edit_update_view(hwnd, state);
+    return 0;
+}
+
+// Dragging extends the selection, also past either end of the view, which scrolls the text
+// along with ES_AUTOHSCROLL.
+LRESULT edit_on_mouse_move(HWND hwnd, EditState& state, LPARAM lParam) {
+    if (!state.tracking) return 0;
+    state.model.place_caret(position_at(hwnd, state, client_x(lParam)), true);
+    edit_update_view(hwnd, state);
+    return 0;
+}
+
+LRESULT edit_on_button_up(HWND hwnd, EditState& state) {
+    if (!state.tracking) return 0;
+    state.tracking = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+    return 0;
+}
+
+// The clipboard holds UTF-8; the edit's text is Windows-1252. A password is never copied.
+LRESULT edit_on_copy(HWND hwnd, EditState& state) {
+    if (!state.model.has_selection() || (state.style & ES_PASSWORD) || !has_backend()) return 0;
+    backend().set_clipboard_text(utf8_from_cp1252(state.model.selected_text()));
+    return 0;
+}
+
+LRESULT edit_on_cut(HWND hwnd, EditState& state) {
+    if (read_only(state)) return 0;
+    edit_on_copy(hwnd, state);
+    return edit_on_clear(hwnd, state);
+}
+
+// One line only: a pasted text ends at its first line break.
+LRESULT edit_on_paste(HWND hwnd, EditState& state) {
+    if (read_only(state) || !has_backend()) return 0;
+    std::string text = cp1252_from_utf8(backend().clipboard_text());
+    text = text.substr(0, text.find_first_of("\r\n"));
+    if (!text.empty()) edit_insert(hwnd, state, text);
+    return 0;
+}
+
+LRESULT edit_on_clear(HWND hwnd, EditState& state) {
+    if (read_only(state) || !state.model.has_selection()) return 0;
+    edit_report(hwnd, state, state.model.delete_forward());
+    return 0;
+}
+
+}  // namespace plat::controls

@@ -1,0 +1,152 @@
+// The single-line edit's text model. Words are runs of characters other than blanks (space and
+// tab), as the edit's default word breaking has them.
+#include "controls/edit_model.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace plat::controls {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string EditModel::selected_text() const {
+    return text_.substr(selection_start(), selection_end() - selection_start());
+}
+
+void EditModel::set_text(std::string_view text) {
+    text_.assign(text);
+    collapse_to(0);
+}
+
+void EditModel::set_selection(long start, long end) {
+    if (start == -1) {
+        anchor_ = caret_;
+        return;
+    }
+    auto clamp = [this](long value) { return value < 0 ? text_.size() : std::min(static_cast<size_t>(value), text_.size()); };
+    anchor_ = clamp(start);
+    caret_ = clamp(end);
+}
+
+void EditModel::move(CaretMove move, bool extend) {
+    size_t target = caret_;
+    switch (move) {
+        case CaretMove::Left:
+            if (has_selection() && !extend) return collapse_to(selection_start());
+            target = caret_ > 0 ? caret_ - 1 : 0;
+            break;
+        case CaretMove::Right:
+            if (has_selection() && !extend) return collapse_to(selection_end());
+            target = std::min(caret_ + 1, text_.size());
+            break;
+        case CaretMove::WordLeft: target = word_start_before(caret_); break;
+        case CaretMove::WordRight: target = next_word_start(caret_); break;
+        case CaretMove::Home: target = 0; break;
+        case CaretMove::End: target = text_.size(); break;
+    }
+    place_caret(target, extend);
+}
+
+void EditModel::place_caret(size_t position, bool extend) {
+    caret_ = std::min(position, text_.size());
+    if (!extend) anchor_ = caret_;
+}
+
+void EditModel::select_word_at(size_t position) {
+    position = std::min(position, text_.size());
+    // A position at the end of a word belongs to that word, as a click just right of it does.
+    size_t probe = (position == text_.size() && position > 0) ? position - 1 : position;
+    if (text_.empty()) return collapse_to(0);
+    bool blank = is_blank(text_[probe]);
+    size_t start = probe;
+    while (start > 0 && is_blank(text_[start - 1]) == blank) --start;
+    size_t end = probe;
+    while (end < text_.size() && is_blank(text_[end]) == blank) ++end;
+    anchor_ = start;
+    caret_ = end;
+}
+
+size_t EditModel::word_start_before(size_t position) const {
+    position = std::min(position, text_.size());
+    while (position > 0 && is_blank(text_[position - 1])) --position;
+    while (position > 0 && !is_blank(text_[position - 1])) --position;
+    return position;
+}
+
+size_t EditModel::next_word_start(size_t position) const {
+    while (position < text_.size() && !is_blank(text_[position])) ++position;
+    while (position < text_.size() && is_blank(text_[position])) ++position;
+    return position;
+}
+
+void EditModel::set_width_limit(int pixels, Measure measure) {
+    width_limit_ = pixels;
+    measure_ = std::move(measure);
+}
+
+// How many leading characters of `insert` can go between `prefix` and `suffix`.
+size_t EditModel::fitting_length(std::string_view prefix, std::string_view insert, std::string_view suffix) const {
+    size_t room = limit_ > prefix.size() + suffix.size() ? limit_ - prefix.size() - suffix.size() : 0;
+    size_t count = std::min(insert.size(), room);
+    if (!measure_) return count;
+    std::string candidate;
+    while (count > 0) {
+        candidate.assign(prefix).append(insert.substr(0, count)).append(suffix);
+        if (measure_(candidate) <= width_limit_) break;
+        --count;
+    }
+    return count;
+}
+
+EditOutcome EditModel::replace_selection(std::string_view text) {
+    size_t start = selection_start();
+    std::string_view whole = text_;
+    size_t count = fitting_length(whole.substr(0, start), text, whole.substr(selection_end()));
+    EditOutcome outcome{has_selection() || count > 0, count < text.size()};
+    text_.replace(start, selection_end() - start, text.substr(0, count));
+    collapse_to(start + count);
+    return outcome;
+}
+
+EditOutcome EditModel::erase(size_t from, size_t to) {
+    if (from >= to) return {};
+    text_.erase(from, to - from);
+    collapse_to(from);
+    return EditOutcome{true, false};
+}
+
+EditOutcome EditModel::delete_backward() {
+    if (has_selection()) return erase(selection_start(), selection_end());
+    return caret_ > 0 ? erase(caret_ - 1, caret_) : EditOutcome{};
+}
+
+EditOutcome EditModel::delete_forward() {
+    if (has_selection()) return erase(selection_start(), selection_end());
+    return erase(caret_, std::min(caret_ + 1, text_.size()));
+}
+
+size_t edit_position_at(const std::vector<int>& edges, int x) {
+    if (edges.empty()) return 0;
+    auto after = std::lower_bound(edges.begin(), edges.end(), x);
+    if (after == edges.begin()) return 0;
+    if (after == edges.end()) return edges.size() - 1;
+    size_t index = static_cast<size_t>(after - edges.begin());
+    // Nearer to the edge before x than to the one after: the click was in the left half.
+    return (x - edges[index - 1] < *after - x) ? index - 1 : index;
+}
+
+int edit_scroll_for_caret(int scroll, int caret_x, int view_width, int text_width) {
+    if (view_width <= 0) return std::max(0, caret_x);
+    int step = view_width / 4;
+    if (caret_x < scroll) scroll = caret_x - step;
+    else if (caret_x >= scroll + view_width) scroll = caret_x - view_width + 1 + step;
+    // Do not scroll so far that room is left past the text's end while its start is hidden.
+    scroll = std::min(scroll, std::max(0, text_width + 1 - view_width));
+    return std::max(0, scroll);
+}
+
+}  // namespace plat::controls

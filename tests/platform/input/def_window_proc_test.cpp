@@ -1,0 +1,125 @@
+// DefWindowProcA's answers: colors, background, icons, text, system keys.
+#include "backends/headless/headless_backend.h"
+#include "gdi/icon.h"
+#include "input_fixture.h"
+
+namespace input_test {
+namespace {
+
+using DefWindowProc = InputTest;
+
+TEST_F(DefWindowProc, ControlColorsPerKind) {
+    struct Case {
+        UINT msg;
+        int background;
+    } cases[] = {
+        {WM_CTLCOLOREDIT, COLOR_WINDOW},     {WM_CTLCOLORLISTBOX, COLOR_WINDOW},
+        {WM_CTLCOLORBTN, COLOR_BTNFACE},     {WM_CTLCOLORDLG, COLOR_BTNFACE},
+        {WM_CTLCOLORSCROLLBAR, COLOR_BTNFACE}, {WM_CTLCOLORSTATIC, COLOR_BTNFACE},
+    };
+    HDC hdc = GetDC(main_);
+    for (const Case& c : cases) {
+        SetTextColor(hdc, RGB(1, 2, 3));
+        SetBkColor(hdc, RGB(4, 5, 6));
+        LRESULT brush = DefWindowProcA(main_, c.msg, reinterpret_cast<WPARAM>(hdc), 0);
+        EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(c.background)) << c.msg;
+        EXPECT_EQ(GetTextColor(hdc), GetSysColor(COLOR_WINDOWTEXT)) << c.msg;
+        EXPECT_EQ(GetBkColor(hdc), GetSysColor(c.background)) << c.msg;
+    }
+    ReleaseDC(main_, hdc);
+}
+
+TEST_F(DefWindowProc, EraseFillsWithTheClassBrushOrReportsNone) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = LoggingProc;
+    wc.lpszClassName = "NoBrush";
+    RegisterClassExA(&wc);
+    HWND bare = child(main_, 0, 0, 50, 50, "NoBrush");
+    HDC hdc = GetDC(bare);
+    EXPECT_EQ(DefWindowProcA(bare, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0), 0);
+    ReleaseDC(bare, hdc);
+    hdc = GetDC(main_);
+    EXPECT_EQ(DefWindowProcA(main_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0), 1);
+    ReleaseDC(main_, hdc);
+    plat::paint_and_present_all();
+    EXPECT_EQ(screen().pixel(kMainClient.x + 300, kMainClient.y + 300), GetSysColor(COLOR_BTNFACE));
+}
+
+// Keeps the icons the desktop is given.
+class IconBackend : public plat::HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+    void set_icon(plat::SurfaceId id, int width, int height, const std::vector<uint32_t>& argb) override {
+        sizes.push_back(SIZE{width, height});
+        HeadlessBackend::set_icon(id, width, height, argb);
+    }
+    std::vector<SIZE> sizes;
+};
+
+TEST_F(DefWindowProc, SetIconReturnsThePreviousAndGivesTheDesktopA32PixelIcon) {
+    auto owned = std::make_unique<IconBackend>(1024, 768);
+    IconBackend* backend = owned.get();
+    std::string error;
+    owned->open(error);
+    // The surface stays known to the backend it was made on; only the icon calls are counted here.
+    plat::set_backend(std::move(owned));
+    HICON big = plat::gdi::create_icon(48, 48, std::vector<uint32_t>(48 * 48, 0xFF00FF00));
+    HICON small = plat::gdi::create_icon(16, 16, std::vector<uint32_t>(16 * 16, 0xFFFF0000));
+    EXPECT_EQ(SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+    EXPECT_EQ(SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+    EXPECT_EQ(SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), reinterpret_cast<LRESULT>(big));
+    EXPECT_EQ(SendMessageA(main_, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+    EXPECT_EQ(SendMessageA(main_, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(small));
+    ASSERT_EQ(backend->sizes.size(), 2u) << "only the big icon reaches the desktop";
+    EXPECT_EQ(backend->sizes[0].cx, 32);
+    EXPECT_EQ(backend->sizes[0].cy, 32);
+}
+
+TEST_F(DefWindowProc, CreationTitleAndUnansweredMessages) {
+    char title[16] = {};
+    EXPECT_EQ(GetWindowTextA(main_, title, sizeof title), 4);
+    EXPECT_STREQ(title, "Main");
+    UINT zero_messages[] = {WM_GETDLGCODE, WM_SYSCHAR, WM_SHOWWINDOW, WM_USER + 5};
+    for (UINT msg : zero_messages) EXPECT_EQ(DefWindowProcA(main_, msg, 0, 0), 0) << msg;
+    EXPECT_EQ(DefWindowProcA(reinterpret_cast<HWND>(0x1234), WM_GETTEXTLENGTH, 0, 0), 0);
+    EXPECT_EQ(DefWindowProcA(main_, WM_MOUSEACTIVATE, 0, 0), MA_ACTIVATE);
+}
+
+TEST_F(DefWindowProc, SystemKeysOpenTheKeyMenu) {
+    HWND edit = child(main_, 0, 0, 100, 20);
+    SetFocus(edit);
+    struct Case {
+        const char* name;
+        std::vector<UINT> chord;
+        WPARAM command;
+        LPARAM lParam;
+    } cases[] = {
+        {"Alt+Space", {VK_MENU, VK_SPACE}, SC_KEYMENU, ' '},
+        {"F10", {VK_F10}, SC_KEYMENU, 0},
+        {"lone Alt", {VK_MENU}, SC_KEYMENU, 0},
+    };
+    for (const Case& c : cases) {
+        log_.clear();
+        for (UINT vk : c.chord) screen().key_down(vk, "");
+        for (auto it = c.chord.rbegin(); it != c.chord.rend(); ++it) screen().key_up(*it);
+        pump();
+        auto commands = of(WM_SYSCOMMAND);
+        ASSERT_EQ(commands.size(), 1u) << c.name;
+        EXPECT_EQ(commands[0].hwnd, main_) << c.name;
+        EXPECT_EQ(commands[0].wParam, c.command) << c.name;
+        EXPECT_EQ(commands[0].lParam, c.lParam) << c.name;
+    }
+    EXPECT_TRUE(IsWindow(main_));
+}
+
+TEST_F(DefWindowProc, AltWithAnotherKeyIsNoLoneAlt) {
+    screen().key_down(VK_MENU, "");
+    screen().key('X', "");
+    screen().key_up(VK_MENU);
+    pump();
+    EXPECT_TRUE(of(WM_SYSCOMMAND).empty());
+}
+
+}  // namespace
+}  // namespace input_test
