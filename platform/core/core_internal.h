@@ -69,7 +69,10 @@ void note_backend_move(Window* window, POINT top_left);
 // --- Show states -------------------------------------------------------------------------------
 // The backend minimised or restored the window by itself: change the state without telling it.
 void apply_backend_minimized(Window* window, bool minimized);
-void hide_for_destroy(Window* window);
+// Asks the window for its size limits (WM_GETMINMAXINFO), starting from the work area.
+MINMAXINFO query_min_max_info(Window* window);
+// Hides without WM_SHOWWINDOW (destruction, and the last step of hiding).
+void hide_quietly(Window* window);
 
 // --- Queue -------------------------------------------------------------------------------------
 void drop_messages_for(HWND hwnd);

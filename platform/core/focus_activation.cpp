@@ -67,7 +67,10 @@ bool translate_desktop_event(const Event& event, MSG& msg) {
         if (target) activate_window(target, WA_ACTIVE);
         return false;
     }
-    // CloseRequested: the same path as the close box.
+    // CloseRequested: the same path as the close box. A disabled owner passes it to the popup
+    // that disables it, as its close box would be of no use.
+    if (!window->enabled()) window = enabled_popup_of(window);
+    if (!window) return false;
     msg.hwnd = window->handle;
     msg.message = WM_SYSCOMMAND;
     msg.wParam = SC_CLOSE;

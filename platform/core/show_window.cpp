@@ -44,7 +44,7 @@ void hide(Window* w) {
     HWND hwnd = w->handle;
     send_message(w, WM_SHOWWINDOW, FALSE, 0);
     if (!(w = window_from_handle(hwnd))) return;
-    hide_for_destroy(w);
+    hide_quietly(w);
     window_hidden(w);
 }
 
@@ -53,13 +53,7 @@ void remember_normal_rect(Window* w) {
 }
 
 RECT maximized_rect(Window* w) {
-    MINMAXINFO info{};
-    RECT work = backend().work_area();
-    info.ptMaxSize = POINT{width_of(work), height_of(work)};
-    info.ptMaxPosition = POINT{work.left, work.top};
-    info.ptMinTrackSize = POINT{112, 27};
-    info.ptMaxTrackSize = info.ptMaxSize;
-    send_message(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    MINMAXINFO info = query_min_max_info(w);
     return RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
                 info.ptMaxPosition.y + info.ptMaxSize.y};
 }
@@ -118,7 +112,18 @@ void activate_shown(HWND hwnd) {
 
 }  // namespace
 
-void hide_for_destroy(Window* w) {
+MINMAXINFO query_min_max_info(Window* w) {
+    MINMAXINFO info{};
+    RECT work = backend().work_area();
+    info.ptMaxSize = POINT{width_of(work), height_of(work)};
+    info.ptMaxPosition = POINT{work.left, work.top};
+    info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
+    info.ptMaxTrackSize = info.ptMaxSize;
+    send_message(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+}
+
+void hide_quietly(Window* w) {
     if (!w->visible()) return;
     w->style &= ~WS_VISIBLE;
     if (w->surface_id) backend().show_surface(w->surface_id, false);

@@ -80,16 +80,6 @@ DWORD initial_style(DWORD style) {
     return style;
 }
 
-void apply_min_max_info(Window* w) {
-    MINMAXINFO info{};
-    RECT work = backend().work_area();
-    info.ptMaxSize = POINT{width_of(work), height_of(work)};
-    info.ptMaxPosition = POINT{work.left, work.top};
-    info.ptMinTrackSize = POINT{112, 27};
-    info.ptMaxTrackSize = POINT{width_of(work), height_of(work)};
-    send_message(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-}
-
 SurfaceKind surface_kind_for(const Window* w) {
     return in_popup_layer(w) ? SurfaceKind::Popup : SurfaceKind::Normal;
 }
@@ -190,7 +180,7 @@ void destroy_owned(Window* w) {
 void destroy_window(Window* w) {
     HWND hwnd = w->handle;
     w->destroying = true;
-    hide_for_destroy(w);
+    hide_quietly(w);
     if ((w = window_from_handle(hwnd))) destroy_owned(w);
     if ((w = window_from_handle(hwnd))) notify_parent(w, WM_DESTROY);
     send_destroy(hwnd);
@@ -206,7 +196,7 @@ HWND fail_creation(HWND hwnd) {
 
 HWND run_creation_messages(Window* w, CREATESTRUCTA& cs) {
     HWND hwnd = w->handle;
-    if (!w->parent) apply_min_max_info(w);
+    if (!w->parent) query_min_max_info(w);
     if (!(w = window_from_handle(hwnd))) return nullptr;
     if (!send_message(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         if ((w = window_from_handle(hwnd))) {

@@ -1,6 +1,7 @@
 #include "program_test.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "driver/png_writer.h"
 #include "driver/xvfb_server.h"
@@ -40,12 +41,21 @@ bool ProgramTest::launch(const Program::Environment& changes, const std::string&
                                 {"SDL_VIDEODRIVER", std::nullopt},
                                 {"LSAN_OPTIONS", lsan_options()}};
     for (const auto& [name, value] : changes) env[name] = value;
+    if (access(VANDRELL_EXE, X_OK) != 0) {
+        ADD_FAILURE() << "the program is not built: " << VANDRELL_EXE;
+        return false;
+    }
     return program_.start(VANDRELL_EXE, env);
 }
 
 std::optional<XWindow> ProgramTest::launch_main_window() {
     if (!launch()) return std::nullopt;
-    return x_->wait_for_window(kMainTitle, kStartLimitMs);
+    std::optional<XWindow> window;
+    wait_until([&] { return (window = x_->find_window(kMainTitle)) || !program_.running(); }, kStartLimitMs);
+    if (!window && !program_.running())
+        ADD_FAILURE() << "the program ended before its window showed: " << to_string(program_.wait(0))
+                      << "\n" << program_.stderr_text();
+    return window;
 }
 
 Rect ProgramTest::client_area(XWindow main_window) const {

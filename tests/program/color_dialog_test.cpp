@@ -306,6 +306,7 @@ TEST_P(DismissTest, EscapeKeepsTheDialogAndClosingStoresNothing)
                                         ExpectTriple(g_mainColor, kMain, "main");
                                         ExpectTriple(g_leftColor, kPane, "left");
                                         EXPECT_EQ(MainSeen(s), kDefaultMain);
+                                        EXPECT_TRUE(ShowsFocusLook(s, g_hColorButton));
                                     }});
     EXPECT_EQ(result.steps_run, 6u);
     EXPECT_FALSE(result.finished);
@@ -347,6 +348,7 @@ TEST_F(ProgramTest, SubmitWithoutChangesRepaintsAllThreeWindows)
                      EXPECT_EQ(LeftSeen(s), RGB(0, 0, 255));
                      EXPECT_EQ(RightSeen(s), RGB(255, 0, 0));
                      ExpectHeaderInComplement(s);
+                     EXPECT_TRUE(ShowsFocusLook(s, g_hColorButton));
                  }});
 }
 

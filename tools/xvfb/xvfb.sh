@@ -8,6 +8,8 @@
 #   xvfb.sh stop DIR    stops the server recorded in DIR by its PID.
 set -eu
 
+xvfb=${XVFB:-Xvfb}  # the server binary; overridable to try the tests' skip path
+
 usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 [ $# -eq 2 ] || usage
 action=$1
@@ -27,9 +29,9 @@ stop_server() {
     kill "$pid" 2>/dev/null || true
     tries=0
     while is_running "$pid" && [ $tries -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
-    is_running "$pid" && kill -9 "$pid" 2>/dev/null
+    if is_running "$pid"; then kill -9 "$pid" 2>/dev/null || true; fi
   fi
-  rm -f "$dir/pid" "$dir/display"
+  rm -f "$dir/pid" "$dir/display" "$dir/missing"
 }
 
 # Starts Xvfb on display $1 unless that one is taken; waits until it accepts connections (it
@@ -38,7 +40,7 @@ launch() {
   [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ] && return 1
   rm -f "$dir/displayfd"
   # Its output goes to files so that nothing waits on this script's pipes while it runs.
-  Xvfb ":$1" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/displayfd" \
+  "$xvfb" ":$1" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/displayfd" \
     </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/pid"
   tries=0
@@ -56,7 +58,7 @@ start_server() {
   mkdir -p "$dir"
   stop_server  # one left over from an interrupted run
   rm -f "$dir/missing" "$dir/displayfd"
-  if ! command -v Xvfb >/dev/null 2>&1; then
+  if ! command -v "$xvfb" >/dev/null 2>&1; then
     echo "Xvfb is not installed (Debian package xvfb; tools/install-deps.sh test installs it):" \
       "the end-to-end tests are skipped" | tee "$dir/missing"
     return 0

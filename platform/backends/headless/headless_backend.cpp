@@ -103,9 +103,8 @@ bool HeadlessBackend::wait_event(Event& event, int timeout_ms) {
         return false;
     }
     // Nobody is left to give input: end the session rather than wait forever.
-    static bool told = false;
-    if (!told) std::fprintf(stderr, "headless: nothing left to do (no input, no timer); ending the session\n");
-    told = true;
+    if (!told_nothing_left_) std::fprintf(stderr, "headless: nothing left to do (no input, no timer); ending the session\n");
+    told_nothing_left_ = true;
     event = Event{};
     event.type = EventType::Quit;
     event.time_ms = clock_ms_;

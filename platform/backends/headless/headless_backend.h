@@ -96,6 +96,7 @@ private:
     SurfaceId capture_surface_ = 0;
     POINT pointer_{0, 0};
     std::string clipboard_;
+    bool told_nothing_left_ = false;  // the end of the session is reported once
 };
 
 std::unique_ptr<Backend> make_headless_backend(int width = 1024, int height = 768);

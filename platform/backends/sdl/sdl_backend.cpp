@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kCursorShapes = static_cast<int>(CursorShape::Hand) + 1;
 
+// SDL's cursor for each CursorShape, in the enumeration's order.
 constexpr SDL_SystemCursor kSystemCursors[kCursorShapes] = {
     SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_WAIT,
     SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_SIZEWE,  SDL_SYSTEM_CURSOR_SIZENS,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "gdi/dc.h"
@@ -73,8 +74,10 @@ struct MemoryDc {
 };
 
 inline std::string rect_text(const RECT& r) {
-    return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + "}";
+    char text[64];
+    std::snprintf(text, sizeof text, "{%d,%d,%d,%d}", static_cast<int>(r.left), static_cast<int>(r.top),
+                  static_cast<int>(r.right), static_cast<int>(r.bottom));
+    return text;
 }
 
 inline bool same_rect(const RECT& a, const RECT& b) {

@@ -144,6 +144,20 @@ TEST_F(Caption, CloseRequestFromTheDesktopClosesTheWindow) {
     EXPECT_EQ(of(WM_CLOSE).size(), 1u);
 }
 
+TEST_F(Caption, CloseRequestForADisabledOwnerGoesToItsPopup) {
+    HWND dialog = top_level("Dialog", 200, 200, main_);
+    EnableWindow(main_, FALSE);
+    log_.clear();
+    plat::Event close;
+    close.type = plat::EventType::CloseRequested;
+    close.surface = plat::window_from_handle(main_)->surface_id;
+    plat::push_input_event(close);
+    pump();
+    EXPECT_TRUE(IsWindow(main_));
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(messages_to(main_, {WM_SYSCOMMAND, WM_CLOSE}).empty());
+}
+
 TEST_F(Caption, DraggingTheCaptionMovesTheWindowExactly) {
     struct Case {
         POINT delta;
