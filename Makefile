@@ -2,9 +2,9 @@
 #   make run    build the program (optimised) and start it
 #   make test   build everything (debug) and run the whole test suite, end-to-end tests included
 # Further targets: test-asan (the suite under AddressSanitizer and UndefinedBehaviorSanitizer),
-# bench (the benchmarks), clean.
+# bench (the benchmarks), screenshots (the README's pictures, rendered by the program), clean.
 
-.PHONY: run test test-asan bench clean
+.PHONY: run test test-asan bench screenshots clean
 
 run:
 	@tools/install-deps.sh run
@@ -29,6 +29,13 @@ bench:
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release
 	@bench/run.sh build/release
+
+screenshots:
+	@tools/install-deps.sh run
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target screenshots
+	@mkdir -p docs/images
+	./build/release/tools/screenshots/screenshots docs/images
 
 clean:
 	rm -rf build

@@ -6,7 +6,7 @@ set -eu
 
 run_packages="cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
 libpng-dev libx11-dev libxtst-dev fonts-liberation2 fonts-dejavu-core"
-test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb"
+test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb desktop-file-utils dpkg-dev"
 bench_packages="$test_packages libgtk-3-dev python3"
 
 case "${1:-}" in

@@ -30,4 +30,6 @@ extern "C" BOOL WINAPI ReleaseCapture(void) {
     return TRUE;
 }
 
-extern "C" HWND WINAPI GetCapture(void) { return state().capture ? state().capture->handle : nullptr; }
+extern "C" HWND WINAPI GetCapture(void) {
+    return state().capture ? state().capture->handle : nullptr;
+}

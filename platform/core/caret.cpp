@@ -15,8 +15,8 @@ struct Caret {
     int width = 0;
     int height = 0;
     POINT position{0, 0};
-    int hide_count = 0;     // a new caret starts hidden once
-    bool drawn = false;     // its pixels are inverted on screen now
+    int hide_count = 0;  // a new caret starts hidden once
+    bool drawn = false;  // its pixels are inverted on screen now
     bool timer = false;
     bool paint_hidden = false;
 };
@@ -57,7 +57,9 @@ void stop_blinking() {
     c.timer = false;
 }
 
-bool owns_caret(HWND hwnd) { return caret().owner && (hwnd == nullptr || hwnd == caret().owner); }
+bool owns_caret(HWND hwnd) {
+    return caret().owner && (hwnd == nullptr || hwnd == caret().owner);
+}
 
 }  // namespace
 
@@ -67,7 +69,9 @@ void forget_caret_owner(Window* window) {
     caret() = Caret{};
 }
 
-void reset_caret() { caret() = Caret{}; }
+void reset_caret() {
+    caret() = Caret{};
+}
 
 }  // namespace plat::input
 
@@ -138,4 +142,6 @@ extern "C" BOOL WINAPI SetCaretPos(int x, int y) {
     return TRUE;
 }
 
-extern "C" UINT WINAPI GetCaretBlinkTime(void) { return plat::input::kBlinkMs; }
+extern "C" UINT WINAPI GetCaretBlinkTime(void) {
+    return plat::input::kBlinkMs;
+}

@@ -22,10 +22,17 @@ struct CursorName {
 };
 
 constexpr std::array<CursorName, 11> kCursorNames = {{
-    {32512, CursorShape::Arrow},   {32513, CursorShape::IBeam},    {32514, CursorShape::Wait},
-    {32515, CursorShape::Cross},   {32644, CursorShape::SizeWE},   {32645, CursorShape::SizeNS},
-    {32642, CursorShape::SizeNWSE}, {32643, CursorShape::SizeNESW}, {32646, CursorShape::SizeAll},
-    {32648, CursorShape::No},      {32649, CursorShape::Hand},
+    {32512, CursorShape::Arrow},
+    {32513, CursorShape::IBeam},
+    {32514, CursorShape::Wait},
+    {32515, CursorShape::Cross},
+    {32644, CursorShape::SizeWE},
+    {32645, CursorShape::SizeNS},
+    {32642, CursorShape::SizeNWSE},
+    {32643, CursorShape::SizeNESW},
+    {32646, CursorShape::SizeAll},
+    {32648, CursorShape::No},
+    {32649, CursorShape::Hand},
 }};
 
 HandleTable<Cursor>& cursor_table() {
@@ -82,7 +89,9 @@ extern "C" HCURSOR WINAPI SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-extern "C" HCURSOR WINAPI GetCursor(void) { return cursor_state().current; }
+extern "C" HCURSOR WINAPI GetCursor(void) {
+    return cursor_state().current;
+}
 
 extern "C" BOOL WINAPI GetCursorPos(LPPOINT point) {
     if (!point) return FALSE;
@@ -93,6 +102,8 @@ extern "C" BOOL WINAPI GetCursorPos(LPPOINT point) {
 namespace plat::input {
 
 // A new backend has been told nothing yet; the handles stay valid.
-void reset_cursor() { cursor_state() = CursorState{}; }
+void reset_cursor() {
+    cursor_state() = CursorState{};
+}
 
 }  // namespace plat::input

@@ -10,34 +10,58 @@ namespace {
 
 LRESULT dispatch(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: return defproc::on_nc_create(w, lParam);
-    case WM_NCCALCSIZE: return default_nc_calc_size(w, wParam, lParam);
-    case WM_NCHITTEST: return default_nc_hit_test(w, input::unpack_point(lParam));
-    case WM_NCPAINT: paint_nonclient(w); return 0;
-    case WM_NCACTIVATE: return defproc::on_nc_activate(w, wParam);
-    case WM_NCLBUTTONDOWN: return nonclient::on_nc_left_button_down(w, static_cast<int>(wParam), input::unpack_point(lParam));
-    case WM_NCLBUTTONDBLCLK: return nonclient::on_nc_left_button_double_click(w, static_cast<int>(wParam), input::unpack_point(lParam));
-    case WM_PAINT: return defproc::on_paint(w);
-    case WM_SETTEXT: return defproc::on_set_text(w, lParam);
-    case WM_GETTEXT: return defproc::on_get_text(w, wParam, lParam);
-    case WM_GETTEXTLENGTH: return defproc::on_get_text_length(w);
-    case WM_ERASEBKGND: return defproc::on_erase_background(w, wParam);
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return defproc::on_control_color(msg, wParam);
-    case WM_SETCURSOR: return defproc::on_set_cursor(w, wParam, lParam);
-    case WM_MOUSEACTIVATE: return defproc::on_mouse_activate(w, wParam, lParam);
-    case WM_ACTIVATE: return defproc::on_activate(w, wParam);
-    case WM_SETICON: return defproc::on_set_icon(w, wParam, lParam);
-    case WM_GETICON: return defproc::on_get_icon(w, wParam);
-    case WM_CLOSE: return defproc::on_close(w);
-    case WM_SYSCOMMAND: return defproc::on_sys_command(w, wParam, lParam);
-    case WM_SYSKEYDOWN: return defproc::on_sys_key_down(w, wParam, lParam);
-    case WM_SYSKEYUP: return defproc::on_sys_key_up(w, wParam);
-    default: return 0;  // WM_SYSCHAR, WM_GETMINMAXINFO, WM_SHOWWINDOW, WM_GETDLGCODE and the rest
+        case WM_NCCREATE:
+            return defproc::on_nc_create(w, lParam);
+        case WM_NCCALCSIZE:
+            return default_nc_calc_size(w, wParam, lParam);
+        case WM_NCHITTEST:
+            return default_nc_hit_test(w, input::unpack_point(lParam));
+        case WM_NCPAINT:
+            paint_nonclient(w);
+            return 0;
+        case WM_NCACTIVATE:
+            return defproc::on_nc_activate(w, wParam);
+        case WM_NCLBUTTONDOWN:
+            return nonclient::on_nc_left_button_down(w, static_cast<int>(wParam), input::unpack_point(lParam));
+        case WM_NCLBUTTONDBLCLK:
+            return nonclient::on_nc_left_button_double_click(w, static_cast<int>(wParam), input::unpack_point(lParam));
+        case WM_PAINT:
+            return defproc::on_paint(w);
+        case WM_SETTEXT:
+            return defproc::on_set_text(w, lParam);
+        case WM_GETTEXT:
+            return defproc::on_get_text(w, wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return defproc::on_get_text_length(w);
+        case WM_ERASEBKGND:
+            return defproc::on_erase_background(w, wParam);
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            return defproc::on_control_color(msg, wParam);
+        case WM_SETCURSOR:
+            return defproc::on_set_cursor(w, wParam, lParam);
+        case WM_MOUSEACTIVATE:
+            return defproc::on_mouse_activate(w, wParam, lParam);
+        case WM_ACTIVATE:
+            return defproc::on_activate(w, wParam);
+        case WM_SETICON:
+            return defproc::on_set_icon(w, wParam, lParam);
+        case WM_GETICON:
+            return defproc::on_get_icon(w, wParam);
+        case WM_CLOSE:
+            return defproc::on_close(w);
+        case WM_SYSCOMMAND:
+            return defproc::on_sys_command(w, wParam, lParam);
+        case WM_SYSKEYDOWN:
+            return defproc::on_sys_key_down(w, wParam, lParam);
+        case WM_SYSKEYUP:
+            return defproc::on_sys_key_up(w, wParam);
+        default:
+            return 0;  // WM_SYSCHAR, WM_GETMINMAXINFO, WM_SHOWWINDOW, WM_GETDLGCODE and the rest
     }
 }
 

@@ -47,14 +47,27 @@ LRESULT on_close(Window* window) {
 
 LRESULT on_sys_command(Window* window, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
-    case SC_CLOSE: send_message(window, WM_CLOSE, 0, 0); return 0;
-    case SC_MINIMIZE: show_window(window, SW_MINIMIZE); return 0;
-    case SC_MAXIMIZE: show_window(window, SW_MAXIMIZE); return 0;
-    case SC_RESTORE: show_window(window, SW_RESTORE); return 0;
-    case SC_MOVE: nonclient::run_move_loop(window, input::unpack_point(lParam)); return 0;
-    case SC_KEYMENU:
-    case SC_MOUSEMENU: open_system_menu(window, static_cast<UINT>(wParam), lParam); return 0;
-    default: return 0;
+        case SC_CLOSE:
+            send_message(window, WM_CLOSE, 0, 0);
+            return 0;
+        case SC_MINIMIZE:
+            show_window(window, SW_MINIMIZE);
+            return 0;
+        case SC_MAXIMIZE:
+            show_window(window, SW_MAXIMIZE);
+            return 0;
+        case SC_RESTORE:
+            show_window(window, SW_RESTORE);
+            return 0;
+        case SC_MOVE:
+            nonclient::run_move_loop(window, input::unpack_point(lParam));
+            return 0;
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+            open_system_menu(window, static_cast<UINT>(wParam), lParam);
+            return 0;
+        default:
+            return 0;
     }
 }
 

@@ -55,6 +55,8 @@ LRESULT on_control_color(UINT msg, WPARAM wParam) {
 // cursor and the rest of the window the arrow.
 LRESULT on_set_cursor(Window* window, WPARAM wParam, LPARAM lParam) {
     if (window->is_child() && send_message(window->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+    // Asked on behalf of a child: the child picks its own cursor.
+    if (reinterpret_cast<HWND>(wParam) != window->handle) return FALSE;
     int hit = static_cast<short>(LOWORD(lParam));
     if (hit == HTCLIENT) {
         if (!window->cls || !window->cls->cursor) return FALSE;

@@ -32,6 +32,8 @@ LRESULT on_get_text(Window* window, WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(copy_text_bounded(window->text, reinterpret_cast<char*>(lParam), wParam));
 }
 
-LRESULT on_get_text_length(Window* window) { return static_cast<LRESULT>(window->text.size()); }
+LRESULT on_get_text_length(Window* window) {
+    return static_cast<LRESULT>(window->text.size());
+}
 
 }  // namespace plat::defproc

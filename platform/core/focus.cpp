@@ -24,7 +24,9 @@ using plat::input::state;
 
 namespace {
 
-HWND handle_of(const plat::Window* window) { return window ? window->handle : nullptr; }
+HWND handle_of(const plat::Window* window) {
+    return window ? window->handle : nullptr;
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ extern "C" HWND WINAPI SetFocus(HWND hwnd) {
     return previous;
 }
 
-extern "C" HWND WINAPI GetFocus(void) { return handle_of(state().focus); }
+extern "C" HWND WINAPI GetFocus(void) {
+    return handle_of(state().focus);
+}
 
 namespace plat::input {
 namespace {
@@ -86,6 +90,8 @@ void forget_remembered_focus(Window* window) {
     }
 }
 
-void reset_remembered_focus() { remembered_focus().clear(); }
+void reset_remembered_focus() {
+    remembered_focus().clear();
+}
 
 }  // namespace plat::input

@@ -37,7 +37,7 @@ void activate(Window* window, UINT how, HWND old_handle) {
 }  // namespace
 
 Window* enabled_popup_of(Window* window) {
-    for (Window* top : top_level_windows()) {
+    for (Window* top : visible_top_levels()) {
         if (top != window && top->owner == window && can_activate(top)) return top;
     }
     return nullptr;
@@ -45,7 +45,7 @@ Window* enabled_popup_of(Window* window) {
 
 Window* successor_of(Window* leaving) {
     if (leaving->owner && can_activate(leaving->owner)) return leaving->owner;
-    for (Window* top : top_level_windows()) {
+    for (Window* top : visible_top_levels()) {
         if (top != leaving && can_activate(top) && !(top->style & WS_CHILD)) return top;
     }
     return nullptr;
@@ -108,7 +108,9 @@ void activate_window(Window* window, UINT how) {
 
 using plat::input::state;
 
-extern "C" HWND WINAPI GetActiveWindow(void) { return state().active ? state().active->handle : nullptr; }
+extern "C" HWND WINAPI GetActiveWindow(void) {
+    return state().active ? state().active->handle : nullptr;
+}
 
 extern "C" HWND WINAPI SetActiveWindow(HWND hwnd) {
     plat::Window* window = plat::window_from_handle(hwnd);
@@ -133,4 +135,6 @@ extern "C" BOOL WINAPI SetForegroundWindow(HWND hwnd) {
 }
 
 // All of the program's windows live in one process, so the foreground is our active window.
-extern "C" HWND WINAPI GetForegroundWindow(void) { return GetActiveWindow(); }
+extern "C" HWND WINAPI GetForegroundWindow(void) {
+    return GetActiveWindow();
+}

@@ -18,8 +18,10 @@ void drop_references(Window* window, bool quietly) {
         }
     }
     if (shared.focus && input::is_within(shared.focus, window)) {
-        if (quietly) shared.focus = nullptr;
-        else input::change_focus(nullptr);
+        if (quietly)
+            shared.focus = nullptr;
+        else
+            input::change_focus(nullptr);
     }
 }
 
@@ -47,10 +49,14 @@ void forget_window(Window* window) {
     }
 }
 
+// A hidden window is told it lost the activation first, so it remembers its focused child for
+// when it comes back; only then do the focus and the capture leave it.
 void window_hidden(Window* window) {
     if (!window) return;
-    drop_references(window, false);
-    if (!window->is_child()) hand_over_activation(window);
+    HWND hwnd = window->handle;
+    if (!window->is_child() && input::state().active == window) activate_window(input::successor_of(window), WA_ACTIVE);
+    window = window_from_handle(hwnd);
+    if (window) drop_references(window, false);
 }
 
 void reset_input() {

@@ -28,17 +28,22 @@ Event take_next_event() {
 
 bool translate(const Event& event, MSG& msg) {
     switch (event.type) {
-    case EventType::MouseMove:
-    case EventType::MouseDown:
-    case EventType::MouseUp:
-    case EventType::MouseWheel: return input::translate_mouse_event(event, msg);
-    case EventType::KeyDown:
-    case EventType::KeyUp: return input::translate_key_event(event, msg);
-    case EventType::Text: return input::translate_text_event(event, msg);
-    case EventType::CloseRequested:
-    case EventType::FocusGained:
-    case EventType::FocusLost: return input::translate_desktop_event(event, msg);
-    default: return false;
+        case EventType::MouseMove:
+        case EventType::MouseDown:
+        case EventType::MouseUp:
+        case EventType::MouseWheel:
+            return input::translate_mouse_event(event, msg);
+        case EventType::KeyDown:
+        case EventType::KeyUp:
+            return input::translate_key_event(event, msg);
+        case EventType::Text:
+            return input::translate_text_event(event, msg);
+        case EventType::CloseRequested:
+        case EventType::FocusGained:
+        case EventType::FocusLost:
+            return input::translate_desktop_event(event, msg);
+        default:
+            return false;
     }
 }
 
@@ -46,7 +51,9 @@ bool translate(const Event& event, MSG& msg) {
 
 namespace input {
 
-void clear_raw_events() { raw_events().clear(); }
+void clear_raw_events() {
+    raw_events().clear();
+}
 
 SharedState& state() {
     static SharedState shared;
@@ -60,7 +67,7 @@ bool is_within(const Window* window, const Window* ancestor) {
     return false;
 }
 
-std::vector<Window*> top_level_windows() {
+std::vector<Window*> visible_top_levels() {
     std::vector<Window*> windows;
     HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD);
     for (; hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
@@ -72,7 +79,7 @@ std::vector<Window*> top_level_windows() {
 
 Window* window_of_surface(SurfaceId surface) {
     if (surface == 0) return nullptr;
-    for (Window* window : top_level_windows()) {
+    for (Window* window : visible_top_levels()) {
         if (window->surface_id == surface) return window;
     }
     return nullptr;
@@ -80,9 +87,13 @@ Window* window_of_surface(SurfaceId surface) {
 
 }  // namespace input
 
-void push_input_event(const Event& event) { raw_events().push_back(event); }
+void push_input_event(const Event& event) {
+    raw_events().push_back(event);
+}
 
-bool has_pending_input() { return !raw_events().empty(); }
+bool has_pending_input() {
+    return !raw_events().empty();
+}
 
 bool next_input_message(MSG& msg) {
     while (!raw_events().empty()) {

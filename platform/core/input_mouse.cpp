@@ -32,7 +32,7 @@ Target find_in(Window* window, POINT screen) {
 }
 
 Target window_under(POINT screen) {
-    for (Window* top : top_level_windows()) {
+    for (Window* top : visible_top_levels()) {
         if (!contains(window_rect_on_screen(top), screen)) continue;
         Target found = find_in(top, screen);
         if (found.window) return found;
@@ -83,7 +83,8 @@ bool mouse_activate(Window* window, int hit, UINT message) {
     Window* top = top_level_of(window);
     if (top == state().active) return true;
     HWND top_handle = top->handle;
-    LRESULT how = send_message(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top_handle), MAKELPARAM(hit, message));
+    LRESULT how =
+        send_message(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top_handle), MAKELPARAM(hit, message));
     Window* still = window_from_handle(top_handle);
     if (still && (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT)) activate_window(still, WA_CLICKACTIVE);
     return how == MA_ACTIVATE || how == MA_NOACTIVATE;
@@ -138,4 +139,6 @@ bool translate_mouse_event(const Event& event, MSG& msg) {
 
 }  // namespace plat::input
 
-extern "C" UINT WINAPI GetDoubleClickTime(void) { return plat::input::DoubleClickDetector::kTimeMs; }
+extern "C" UINT WINAPI GetDoubleClickTime(void) {
+    return plat::input::DoubleClickDetector::kTimeMs;
+}

@@ -19,9 +19,9 @@ struct SharedState {
     Window* capture = nullptr;
     Window* focus = nullptr;
     Window* active = nullptr;
-    POINT pointer{0, 0};       // where the last handled mouse event put the pointer (screen)
-    bool alt_alone = false;    // Alt went down and no other key since: its release opens the menu bar
-    MSG last_key_msg{};        // the last key message handed out, and the text its key typed
+    POINT pointer{0, 0};     // where the last handled mouse event put the pointer (screen)
+    bool alt_alone = false;  // Alt went down and no other key since: its release opens the menu bar
+    MSG last_key_msg{};      // the last key message handed out, and the text its key typed
     std::string last_key_text;
 };
 SharedState& state();
@@ -29,7 +29,7 @@ SharedState& state();
 void clear_raw_events();
 
 // Visible top-level windows, topmost first.
-std::vector<Window*> top_level_windows();
+std::vector<Window*> visible_top_levels();
 // True when `window` is `ancestor` or lies inside it.
 bool is_within(const Window* window, const Window* ancestor);
 

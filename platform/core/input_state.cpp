@@ -31,10 +31,17 @@ bool is_system_key(UINT vk, bool alt_down, bool ctrl_down, bool have_focus) {
 UINT button_message(MouseButton button, bool down, bool double_click, bool nonclient) {
     UINT base = 0;
     switch (button) {
-    case MouseButton::Left: base = WM_LBUTTONDOWN; break;
-    case MouseButton::Right: base = WM_RBUTTONDOWN; break;
-    case MouseButton::Middle: base = WM_MBUTTONDOWN; break;
-    case MouseButton::None: return 0;
+        case MouseButton::Left:
+            base = WM_LBUTTONDOWN;
+            break;
+        case MouseButton::Right:
+            base = WM_RBUTTONDOWN;
+            break;
+        case MouseButton::Middle:
+            base = WM_MBUTTONDOWN;
+            break;
+        case MouseButton::None:
+            return 0;
     }
     // Down, up and double click follow each other for every button.
     UINT msg = base + (down ? (double_click ? 2 : 0) : 1);
@@ -45,34 +52,51 @@ UINT button_message(MouseButton button, bool down, bool double_click, bool noncl
 
 UINT button_vk(MouseButton button) {
     switch (button) {
-    case MouseButton::Left: return VK_LBUTTON;
-    case MouseButton::Right: return VK_RBUTTON;
-    case MouseButton::Middle: return VK_MBUTTON;
-    case MouseButton::None: return 0;
+        case MouseButton::Left:
+            return VK_LBUTTON;
+        case MouseButton::Right:
+            return VK_RBUTTON;
+        case MouseButton::Middle:
+            return VK_MBUTTON;
+        case MouseButton::None:
+            return 0;
     }
     return 0;
 }
 
 UINT generic_vk(UINT vk) {
     switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
-    default: return vk;
+        case VK_LSHIFT:
+        case VK_RSHIFT:
+            return VK_SHIFT;
+        case VK_LCONTROL:
+        case VK_RCONTROL:
+            return VK_CONTROL;
+        case VK_LMENU:
+        case VK_RMENU:
+            return VK_MENU;
+        default:
+            return vk;
     }
 }
 
 namespace {
-bool is_lock_key(UINT vk) { return vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL; }
+bool is_lock_key(UINT vk) {
+    return vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL;
+}
 }  // namespace
 
 // The right Shift has its own scan code; the right Ctrl and Alt are extended keys.
 UINT KeyState::sided_key(UINT vk, UINT scan, bool extended) const {
     switch (vk) {
-    case VK_SHIFT: return scan == 0x36 ? VK_RSHIFT : VK_LSHIFT;
-    case VK_CONTROL: return extended ? VK_RCONTROL : VK_LCONTROL;
-    case VK_MENU: return extended ? VK_RMENU : VK_LMENU;
-    default: return vk;
+        case VK_SHIFT:
+            return scan == 0x36 ? VK_RSHIFT : VK_LSHIFT;
+        case VK_CONTROL:
+            return extended ? VK_RCONTROL : VK_LCONTROL;
+        case VK_MENU:
+            return extended ? VK_RMENU : VK_LMENU;
+        default:
+            return vk;
     }
 }
 
@@ -119,7 +143,8 @@ WPARAM KeyState::mouse_flags() const {
 }
 
 void KeyState::release_all() {
-    for (auto& bits : keys_) bits &= static_cast<uint8_t>(~kDown);
+    for (auto& bits : keys_)
+        bits &= static_cast<uint8_t>(~kDown);
 }
 
 bool DoubleClickDetector::press(const void* target, MouseButton button, uint32_t time_ms, POINT point) {

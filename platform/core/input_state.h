@@ -67,7 +67,7 @@ UINT generic_vk(UINT vk);
 class DoubleClickDetector {
 public:
     static constexpr uint32_t kTimeMs = 500;
-    static constexpr int kWidth = 4;   // the rectangle around the first press, in pixels
+    static constexpr int kWidth = 4;  // the rectangle around the first press, in pixels
     static constexpr int kHeight = 4;
 
     // Returns true when this press completes a double click.

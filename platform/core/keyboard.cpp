@@ -6,7 +6,9 @@ namespace plat::input {
 namespace {
 
 // With no focus window the keys still reach the active window, as system keys.
-Window* key_target() { return state().focus ? state().focus : state().active; }
+Window* key_target() {
+    return state().focus ? state().focus : state().active;
+}
 
 void remember(const MSG& msg, const std::string& text) {
     state().last_key_msg = msg;
@@ -67,7 +69,9 @@ bool translate_text_event(const Event& event, MSG& msg) {
 
 }  // namespace plat::input
 
-extern "C" SHORT WINAPI GetKeyState(int virtKey) { return plat::input::state().keys.key_state(virtKey); }
+extern "C" SHORT WINAPI GetKeyState(int virtKey) {
+    return plat::input::state().keys.key_state(virtKey);
+}
 
 // There is no thread of input apart from ours, so the asynchronous state is the same state.
 extern "C" SHORT WINAPI GetAsyncKeyState(int virtKey) {

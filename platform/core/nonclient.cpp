@@ -1,7 +1,7 @@
 // The frame and caption: the client rectangle they leave, painting them, and what the caption
 // boxes stand for.
-#include "core/input_router.h"
 #include "core/nonclient.h"
+#include "core/input_router.h"
 #include "core/window_manager.h"
 #include "gdi/icon.h"
 
@@ -18,7 +18,9 @@ CaptionPress& caption_press() {
     return press;
 }
 
-bool is_maximized(const Window* window) { return window->show_state == ShowState::Maximized; }
+bool is_maximized(const Window* window) {
+    return window->show_state == ShowState::Maximized;
+}
 
 // The caption shows the small icon, else the large one scaled down, else the class's, else the
 // system's application icon.

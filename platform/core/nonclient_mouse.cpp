@@ -54,7 +54,9 @@ TrackEnd track_mouse(HWND hwnd, UINT tick_ms, const std::function<void(POINT)>& 
     return end;
 }
 
-bool is_caption_box(int hit) { return hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE; }
+bool is_caption_box(int hit) {
+    return hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE;
+}
 
 bool over_box(HWND hwnd, int hit, POINT screen) {
     Window* window = window_from_handle(hwnd);
@@ -74,7 +76,8 @@ void track_caption_box(Window* window, int hit) {
     auto follow = [&](POINT screen) {
         last = screen;
         Window* w = window_from_handle(hwnd);
-        if (w && tracker.move(over_box(hwnd, hit, screen))) set_pressed_box(w, tracker.looks_pressed() ? box : theme::CaptionBox::None);
+        if (w && tracker.move(over_box(hwnd, hit, screen)))
+            set_pressed_box(w, tracker.looks_pressed() ? box : theme::CaptionBox::None);
     };
     TrackEnd end = track_mouse(hwnd, 0, follow);
     bool fires = end == TrackEnd::Released && tracker.release(over_box(hwnd, hit, last));

@@ -193,11 +193,16 @@ const Glyph& FaceAtSize::glyph(char32_t code_point) {
     auto* face = static_cast<FT_Face>(face_);
     if (!face) return glyph;
     FT_UInt index = FT_Get_Char_Index(face, code_point);
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return glyph;
+    // Advances come from the font's own hinting (they fix the text metrics layouts depend on);
+    // the shapes from the auto-hinter, which snaps stems to whole pixels so small text is crisp.
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return glyph;
+    glyph.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    if (FT_Load_Glyph(face, index, FT_LOAD_FORCE_AUTOHINT) != 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
+        return glyph;
+    }
     // A bold request that fontconfig could only meet with a regular face gets emboldened.
     bool synthetic_bold = metrics_.bold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
     if (synthetic_bold) FT_GlyphSlot_Embolden(face->glyph);
-    glyph.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return glyph;
     glyph.left = face->glyph->bitmap_left;
     glyph.top = face->glyph->bitmap_top;

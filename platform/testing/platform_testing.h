@@ -61,6 +61,7 @@ public:
     HWND find_window(const char* title) const;  // a visible top-level window by its title
     RECT window_rect(HWND hwnd) const;
     bool save_png(const std::string& path) const;
+    bool save_png(const std::string& path, const RECT& area) const;  // a part of the screen
     SIZE size() const;
 };
 Screen& screen();

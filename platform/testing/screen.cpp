@@ -2,6 +2,7 @@
 // modifiers held across a chord), and the pixels and windows a person sees.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -208,16 +209,30 @@ RECT Screen::window_rect(HWND hwnd) const {
 }
 
 bool Screen::save_png(const std::string& path) const {
+    SIZE s = headless().screen_size();
+    return save_png(path, RECT{0, 0, s.cx, s.cy});
+}
+
+bool Screen::save_png(const std::string& path, const RECT& area) const {
     HeadlessBackend& h = headless();
     SIZE s = h.screen_size();
-    std::vector<uint32_t> pixels = h.compose();
+    RECT clipped{std::max(area.left, LONG{0}), std::max(area.top, LONG{0}), std::min(area.right, s.cx),
+                 std::min(area.bottom, s.cy)};
+    if (clipped.right <= clipped.left || clipped.bottom <= clipped.top) return false;
+    std::vector<uint32_t> screen_pixels = h.compose();
+    int width = clipped.right - clipped.left;
+    int height = clipped.bottom - clipped.top;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* source = screen_pixels.data() + static_cast<size_t>(clipped.top + y) * s.cx + clipped.left;
+        // 0x00RRGGBB little-endian is B, G, R, 0 in memory; make the unused byte opaque alpha.
+        for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = source[x] | 0xFF000000u;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(s.cx);
-    image.height = static_cast<png_uint_32>(s.cy);
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_BGRA;
-    // 0x00RRGGBB little-endian is B, G, R, 0 in memory; make the unused byte opaque alpha.
-    for (uint32_t& p : pixels) p |= 0xFF000000u;
     return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
 }
 

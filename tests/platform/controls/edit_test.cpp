@@ -508,6 +508,7 @@ TEST_F(EditTest, ComboBoxFieldTakesAsManyDigitsAsFit) {
     screen().type("1234567890");
     pump();
     EXPECT_EQ(text_of(combo), "12345");  // 32 pixels inside the margins of its 34-pixel edit
+    screen().save_png("edit_in_combo.png");
     DeleteObject(font);
 }
 
@@ -630,6 +631,48 @@ TEST_F(EditTest, ReadOnlyRefusesChangesButCopies) {
     screen().chord({VK_CONTROL, 'C'});
     pump();
     EXPECT_EQ(plat::backend().clipboard_text(), "fixed");
+}
+
+TEST_F(EditTest, StylesFilterWhatIsTypedAndShown) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"plain", ES_AUTOHSCROLL, "1a 2\t", "1a 2"},  // Tab is no character to an edit
+        {"ES_NUMBER", ES_AUTOHSCROLL | ES_NUMBER, "1a 2-3", "123"},
+        {"ES_PASSWORD", ES_AUTOHSCROLL | ES_PASSWORD, "secret", "secret"},
+    };
+    for (const Case& c : cases) {
+        HWND edit = focused_edit("", c.style);
+        screen().type(c.typed);
+        pump();
+        EXPECT_EQ(text_of(edit), c.expected) << c.name;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditTest, PasswordShowsAsterisksAndIsNeverCopied) {
+    HWND plain = make("Edit", "iiii", ES_AUTOHSCROLL, 10, 10, 200, 20, 8);
+    HWND secret = make("Edit", "iiii", ES_AUTOHSCROLL | ES_PASSWORD, 10, 40, 200, 20, 9);
+    pump();
+    RECT plain_ink = bounds_of(GetSysColor(COLOR_WINDOWTEXT), RECT{10, 10, 210, 30});
+    RECT secret_ink = bounds_of(GetSysColor(COLOR_WINDOWTEXT), RECT{10, 40, 210, 60});
+    EXPECT_GT(secret_ink.right - secret_ink.left, plain_ink.right - plain_ink.left) << "asterisks are wider than i";
+    plat::backend().set_clipboard_text("before");
+    SendMessageA(secret, EM_SETSEL, 0, -1);
+    SendMessageA(secret, WM_COPY, 0, 0);
+    EXPECT_EQ(plat::backend().clipboard_text(), "before");
+}
+
+TEST_F(EditTest, PointerOverTheEditIsTheIBeam) {
+    make_edit("text");
+    pump();
+    screen().move_mouse(50, 20);
+    pump();
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_IBEAM));
 }
 
 }  // namespace

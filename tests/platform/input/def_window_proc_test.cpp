@@ -13,9 +13,8 @@ TEST_F(DefWindowProc, ControlColorsPerKind) {
         UINT msg;
         int background;
     } cases[] = {
-        {WM_CTLCOLOREDIT, COLOR_WINDOW},     {WM_CTLCOLORLISTBOX, COLOR_WINDOW},
-        {WM_CTLCOLORBTN, COLOR_BTNFACE},     {WM_CTLCOLORDLG, COLOR_BTNFACE},
-        {WM_CTLCOLORSCROLLBAR, COLOR_BTNFACE}, {WM_CTLCOLORSTATIC, COLOR_BTNFACE},
+        {WM_CTLCOLOREDIT, COLOR_WINDOW}, {WM_CTLCOLORLISTBOX, COLOR_WINDOW},    {WM_CTLCOLORBTN, COLOR_BTNFACE},
+        {WM_CTLCOLORDLG, COLOR_BTNFACE}, {WM_CTLCOLORSCROLLBAR, COLOR_BTNFACE}, {WM_CTLCOLORSTATIC, COLOR_BTNFACE},
     };
     HDC hdc = GetDC(main_);
     for (const Case& c : cases) {
@@ -81,7 +80,8 @@ TEST_F(DefWindowProc, CreationTitleAndUnansweredMessages) {
     EXPECT_EQ(GetWindowTextA(main_, title, sizeof title), 4);
     EXPECT_STREQ(title, "Main");
     UINT zero_messages[] = {WM_GETDLGCODE, WM_SYSCHAR, WM_SHOWWINDOW, WM_USER + 5};
-    for (UINT msg : zero_messages) EXPECT_EQ(DefWindowProcA(main_, msg, 0, 0), 0) << msg;
+    for (UINT msg : zero_messages)
+        EXPECT_EQ(DefWindowProcA(main_, msg, 0, 0), 0) << msg;
     EXPECT_EQ(DefWindowProcA(reinterpret_cast<HWND>(0x1234), WM_GETTEXTLENGTH, 0, 0), 0);
     EXPECT_EQ(DefWindowProcA(main_, WM_MOUSEACTIVATE, 0, 0), MA_ACTIVATE);
 }
@@ -101,8 +101,10 @@ TEST_F(DefWindowProc, SystemKeysOpenTheKeyMenu) {
     };
     for (const Case& c : cases) {
         log_.clear();
-        for (UINT vk : c.chord) screen().key_down(vk, "");
-        for (auto it = c.chord.rbegin(); it != c.chord.rend(); ++it) screen().key_up(*it);
+        for (UINT vk : c.chord)
+            screen().key_down(vk, "");
+        for (auto it = c.chord.rbegin(); it != c.chord.rend(); ++it)
+            screen().key_up(*it);
         pump();
         auto commands = of(WM_SYSCOMMAND);
         ASSERT_EQ(commands.size(), 1u) << c.name;

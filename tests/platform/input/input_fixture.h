@@ -33,13 +33,22 @@ inline Answers* g_answers = nullptr;          // overrides of the live fixture
 
 inline bool is_logged(UINT msg) {
     switch (msg) {
-    case WM_SETFOCUS: case WM_KILLFOCUS: case WM_ACTIVATE: case WM_NCACTIVATE: case WM_MOUSEACTIVATE:
-    case WM_CAPTURECHANGED: case WM_SETCURSOR: case WM_SYSCOMMAND: case WM_CLOSE: case WM_DESTROY:
-    case WM_CHAR: case WM_SYSCHAR:
-        return true;
-    default:
-        return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
-               (msg >= WM_NCMOUSEMOVE && msg <= WM_NCRBUTTONDBLCLK);
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_ACTIVATE:
+        case WM_NCACTIVATE:
+        case WM_MOUSEACTIVATE:
+        case WM_CAPTURECHANGED:
+        case WM_SETCURSOR:
+        case WM_SYSCOMMAND:
+        case WM_CLOSE:
+        case WM_DESTROY:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            return true;
+        default:
+            return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
+                   (msg >= WM_NCMOUSEMOVE && msg <= WM_NCRBUTTONDBLCLK);
     }
 }
 
@@ -53,10 +62,14 @@ inline LRESULT CALLBACK LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     if (g_log && is_logged(msg)) g_log->push_back({hwnd, msg, wParam, lParam});
     if (!g_answers) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_NCHITTEST: return answer_or_default(hwnd, msg, wParam, lParam, g_answers->hit_test);
-    case WM_MOUSEACTIVATE: return answer_or_default(hwnd, msg, wParam, lParam, g_answers->mouse_activate);
-    case WM_SETCURSOR: return answer_or_default(hwnd, msg, wParam, lParam, g_answers->set_cursor);
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_NCHITTEST:
+            return answer_or_default(hwnd, msg, wParam, lParam, g_answers->hit_test);
+        case WM_MOUSEACTIVATE:
+            return answer_or_default(hwnd, msg, wParam, lParam, g_answers->mouse_activate);
+        case WM_SETCURSOR:
+            return answer_or_default(hwnd, msg, wParam, lParam, g_answers->set_cursor);
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -102,8 +115,8 @@ protected:
     }
 
     HWND top_level(const char* title, int x, int y, HWND owner = nullptr, DWORD style = kMainStyle) {
-        HWND hwnd = CreateWindowExA(0, "Logging", title, style | WS_VISIBLE, x, y, 300, 200, owner, nullptr, nullptr,
-                                    nullptr);
+        HWND hwnd =
+            CreateWindowExA(0, "Logging", title, style | WS_VISIBLE, x, y, 300, 200, owner, nullptr, nullptr, nullptr);
         EXPECT_NE(hwnd, nullptr);
         plat::testing::pump();
         return hwnd;

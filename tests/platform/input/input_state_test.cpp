@@ -13,12 +13,8 @@ TEST(PackPoint, KeepsSignedSixteenBitHalves) {
         POINT point;
         DWORD packed;
     } cases[] = {
-        {{0, 0}, 0x00000000},
-        {{10, 20}, 0x0014000A},
-        {{-1, 5}, 0x0005FFFF},
-        {{7, -2}, 0xFFFE0007},
-        {{-300, -40}, 0xFFD8FED4},
-        {{32767, -32768}, 0x80007FFF},
+        {{0, 0}, 0x00000000},  {{10, 20}, 0x0014000A},    {{-1, 5}, 0x0005FFFF},
+        {{7, -2}, 0xFFFE0007}, {{-300, -40}, 0xFFD8FED4}, {{32767, -32768}, 0x80007FFF},
     };
     for (const Case& c : cases) {
         LPARAM lParam = pack_point(c.point);
@@ -35,13 +31,13 @@ TEST(KeyLParam, SetsTheNativeBits) {
         bool extended, alt, was_down, up;
         DWORD expected;
     } cases[] = {
-        {0x1E, false, false, false, false, 0x001E0001},  // 'A' down
-        {0x1E, false, false, true, false, 0x401E0001},   // auto-repeat
-        {0x1E, false, false, true, true, 0xC01E0001},    // up
-        {0x48, true, false, false, false, 0x01480001},   // Up arrow, extended
-        {0x3E, false, true, false, false, 0x203E0001},   // F4 with Alt held
-        {0x38, false, false, true, true, 0xC0380001},    // Alt released
-        {0x1FF, false, false, false, false, 0x00FF0001}, // only 8 bits of scan code
+        {0x1E, false, false, false, false, 0x001E0001},   // 'A' down
+        {0x1E, false, false, true, false, 0x401E0001},    // auto-repeat
+        {0x1E, false, false, true, true, 0xC01E0001},     // up
+        {0x48, true, false, false, false, 0x01480001},    // Up arrow, extended
+        {0x3E, false, true, false, false, 0x203E0001},    // F4 with Alt held
+        {0x38, false, false, true, true, 0xC0380001},     // Alt released
+        {0x1FF, false, false, false, false, 0x00FF0001},  // only 8 bits of scan code
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<DWORD>(key_lparam(c.scan, c.extended, c.alt, c.was_down, c.up)), c.expected)
@@ -54,13 +50,10 @@ TEST(SystemKey, AltWithoutCtrlF10AndNoFocus) {
         UINT vk;
         bool alt, ctrl, focus, system;
     } cases[] = {
-        {'A', false, false, true, false},
-        {'A', true, false, true, true},
+        {'A', false, false, true, false},   {'A', true, false, true, true},
         {'A', true, true, true, false},  // AltGr types characters
-        {VK_F10, false, false, true, true},
-        {VK_F4, true, false, true, true},
-        {'A', false, false, false, true},
-        {VK_MENU, true, false, true, true},
+        {VK_F10, false, false, true, true}, {VK_F4, true, false, true, true},
+        {'A', false, false, false, true},   {VK_MENU, true, false, true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(is_system_key(c.vk, c.alt, c.ctrl, c.focus), c.system) << c.vk << c.alt << c.ctrl << c.focus;
@@ -140,7 +133,8 @@ TEST(KeyState, MouseFlagsFollowButtonsAndModifiers) {
     };
     for (const Case& c : cases) {
         KeyState keys;
-        for (UINT vk : c.held) keys.press(vk, 0, false);
+        for (UINT vk : c.held)
+            keys.press(vk, 0, false);
         EXPECT_EQ(keys.mouse_flags(), c.flags);
     }
 }

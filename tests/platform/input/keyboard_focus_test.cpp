@@ -39,19 +39,27 @@ TEST_F(Keyboard, MessageKindAndLParamBits) {
     } cases[] = {
         {"plain", {}, 'B', WM_KEYDOWN, WM_KEYUP, 0, kPrevious | kTransition},
         {"with Alt", {VK_MENU}, 'B', WM_SYSKEYDOWN, WM_SYSKEYUP, kContext, kContext | kPrevious | kTransition},
-        {"Ctrl and Alt", {VK_CONTROL, VK_MENU}, 'B', WM_KEYDOWN, WM_KEYUP, kContext, kContext | kPrevious | kTransition},
+        {"Ctrl and Alt",
+         {VK_CONTROL, VK_MENU},
+         'B',
+         WM_KEYDOWN,
+         WM_KEYUP,
+         kContext,
+         kContext | kPrevious | kTransition},
         {"F10", {}, VK_F10, WM_SYSKEYDOWN, WM_SYSKEYUP, 0, kPrevious | kTransition},
         {"arrow", {}, VK_LEFT, WM_KEYDOWN, WM_KEYUP, kExtended, kExtended | kPrevious | kTransition},
     };
     for (const Case& c : cases) {
-        for (UINT vk : c.held) screen().key_down(vk);
+        for (UINT vk : c.held)
+            screen().key_down(vk);
         pump();
         log_.clear();
         screen().key(c.vk, "");
         pump();
         std::vector<Logged> keys;
         for (const Logged& l : log_) {
-            if (l.wParam == c.vk && (l.msg >= WM_KEYFIRST && l.msg <= WM_KEYLAST) && l.msg != WM_CHAR && l.msg != WM_SYSCHAR)
+            if (l.wParam == c.vk && (l.msg >= WM_KEYFIRST && l.msg <= WM_KEYLAST) && l.msg != WM_CHAR &&
+                l.msg != WM_SYSCHAR)
                 keys.push_back(l);
         }
         ASSERT_EQ(keys.size(), 2u) << c.name;
@@ -60,7 +68,8 @@ TEST_F(Keyboard, MessageKindAndLParamBits) {
         EXPECT_EQ(keys[1].msg, c.up_msg) << c.name;
         EXPECT_EQ(static_cast<DWORD>(keys[0].lParam) & 0xFF00FFFFu, 1u | c.down_bits) << c.name;
         EXPECT_EQ(static_cast<DWORD>(keys[1].lParam) & 0xFF00FFFFu, 1u | c.up_bits) << c.name;
-        for (auto it = c.held.rbegin(); it != c.held.rend(); ++it) screen().key_up(*it);
+        for (auto it = c.held.rbegin(); it != c.held.rend(); ++it)
+            screen().key_up(*it);
         pump();
     }
 }
@@ -247,10 +256,18 @@ TEST_F(Focus, HidingTheActiveWindowActivatesItsOwner) {
     HWND inner = child(dialog, 0, 0, 10, 10);
     SetFocus(inner);
     SetCapture(inner);
+    log_.clear();
     ShowWindow(dialog, SW_HIDE);
     EXPECT_EQ(GetActiveWindow(), main_);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_NE(GetFocus(), inner);
+    auto activates = of(WM_ACTIVATE);
+    ASSERT_EQ(activates.size(), 2u);
+    EXPECT_EQ(activates[0].hwnd, dialog);
+    EXPECT_EQ(LOWORD(activates[0].wParam), WA_INACTIVE);
+    ShowWindow(dialog, SW_SHOW);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(GetFocus(), inner) << "the dialog's focused child comes back with it";
 }
 
 TEST_F(Focus, DisabledWindowIsNeverActivated) {

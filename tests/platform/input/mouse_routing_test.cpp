@@ -43,8 +43,8 @@ TEST_F(MouseRouting, TransparentChildPassesThePointToTheSiblingBeneathThenThePar
         POINT client;
         HWND expected;
     } cases[] = {
-        {{50, 50}, beneath},   // under both
-        {{150, 150}, main_},   // only under the transparent one
+        {{50, 50}, beneath},  // under both
+        {{150, 150}, main_},  // only under the transparent one
     };
     for (const Case& c : cases) {
         log_.clear();
@@ -65,9 +65,9 @@ TEST_F(MouseRouting, CaptureGetsEverythingOutsideWithNegativeCoordinates) {
         POINT screen;
         POINT client;
     } cases[] = {
-        {{kMainClient.x + 90, kMainClient.y + 80}, {-10, -20}},   // left of and above the child
-        {{5, 5}, {-199, -225}},                                   // outside the top-level window
-        {{1000, 700}, {1000 - 204, 700 - 230}},                    // right of and below everything
+        {{kMainClient.x + 90, kMainClient.y + 80}, {-10, -20}},  // left of and above the child
+        {{5, 5}, {-199, -225}},                                  // outside the top-level window
+        {{1000, 700}, {1000 - 204, 700 - 230}},                  // right of and below everything
     };
     for (const Case& c : cases) {
         log_.clear();
@@ -89,7 +89,8 @@ TEST_F(MouseRouting, CaptureGetsEverythingOutsideWithNegativeCoordinates) {
 }
 
 TEST_F(MouseRouting, ConsecutiveMovesArriveAsOne) {
-    for (int x = 0; x < 5; ++x) screen().move_mouse(kMainClient.x + 10 + x, kMainClient.y + 10);
+    for (int x = 0; x < 5; ++x)
+        screen().move_mouse(kMainClient.x + 10 + x, kMainClient.y + 10);
     pump();
     auto moves = of(WM_MOUSEMOVE);
     ASSERT_EQ(moves.size(), 1u);
@@ -110,7 +111,8 @@ TEST_F(MouseRouting, KeyFlagsCarryModifiersAndOtherButtons) {
     };
     for (const Case& c : cases) {
         screen().move_mouse(kMainClient.x + 50, kMainClient.y + 50);
-        for (UINT vk : c.keys) screen().key_down(vk);
+        for (UINT vk : c.keys)
+            screen().key_down(vk);
         if (c.other_button) screen().press(c.other_button);
         pump();
         log_.clear();
@@ -121,7 +123,8 @@ TEST_F(MouseRouting, KeyFlagsCarryModifiersAndOtherButtons) {
         EXPECT_EQ(downs[0].wParam, c.flags);
         screen().release(1);
         if (c.other_button) screen().release(c.other_button);
-        for (UINT vk : c.keys) screen().key_up(vk);
+        for (UINT vk : c.keys)
+            screen().key_up(vk);
         screen().advance_time(1000);  // no double click into the next case
         pump();
     }
@@ -185,7 +188,8 @@ TEST_F(MouseRouting, ClickOnDisabledOwnerOnlyReactivatesItsPopup) {
     screen().click(kMainClient.x + 5, kMainClient.y + 500);
     pump();
     EXPECT_EQ(GetActiveWindow(), dialog);
-    EXPECT_TRUE(messages_to(main_, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_SETCURSOR, WM_MOUSEACTIVATE}).empty());
+    EXPECT_TRUE(
+        messages_to(main_, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_SETCURSOR, WM_MOUSEACTIVATE}).empty());
 }
 
 TEST_F(MouseRouting, WheelGoesToTheFocusWindow) {

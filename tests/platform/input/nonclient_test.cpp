@@ -49,7 +49,8 @@ TEST(HitTest, MainWindowParts) {
         {"right of the window", {800, 300}, HTNOWHERE},
         {"below the window", {400, 600}, HTNOWHERE},
     };
-    for (const Case& c : cases) EXPECT_EQ(hit_main(c.point), c.hit) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(hit_main(c.point), c.hit) << c.name;
 }
 
 TEST(HitTest, WindowWithoutCaptionIsFrameAndClient) {
@@ -120,7 +121,8 @@ TEST(CaptionBoxes, PressMachineFiresOnlyOnReleaseOverThePart) {
     for (const Case& c : cases) {
         PressTracker tracker;
         EXPECT_TRUE(tracker.press()) << c.name;
-        for (bool over : c.moves) tracker.move(over);
+        for (bool over : c.moves)
+            tracker.move(over);
         EXPECT_EQ(tracker.looks_pressed(), c.pressed_before_release) << c.name;
         EXPECT_EQ(tracker.release(c.release_over), c.fires) << c.name;
         EXPECT_FALSE(tracker.looks_pressed()) << c.name;
@@ -133,11 +135,8 @@ TEST(GetTextCopy, BoundedAndAlwaysTerminated) {
         size_t copied;
         const char* result;
     } cases[] = {
-        {0, 0, "#########"},
-        {1, 0, ""},
-        {2, 1, "V"},
-        {7, 6, "Vandre"},
-        {8, 7, "Vandrel"},  // exactly the text and its zero
+        {0, 0, "#########"}, {1, 0, ""},        {2, 1, "V"},
+        {7, 6, "Vandre"},    {8, 7, "Vandrel"},  // exactly the text and its zero
         {9, 7, "Vandrel"},
     };
     const std::string text = "Vandrel";
@@ -147,7 +146,8 @@ TEST(GetTextCopy, BoundedAndAlwaysTerminated) {
         buffer[9] = '\0';
         EXPECT_EQ(defproc::copy_text_bounded(text, buffer, c.size), c.copied) << c.size;
         EXPECT_STREQ(buffer, c.result) << c.size;
-        for (size_t i = c.size; i < 9; ++i) EXPECT_EQ(buffer[i], '#') << "wrote past the buffer at " << i << " for size " << c.size;
+        for (size_t i = c.size; i < 9; ++i)
+            EXPECT_EQ(buffer[i], '#') << "wrote past the buffer at " << i << " for size " << c.size;
     }
     EXPECT_EQ(defproc::copy_text_bounded(text, nullptr, 5), 0u);
 }

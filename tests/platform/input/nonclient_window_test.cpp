@@ -17,7 +17,9 @@ POINT centre_on_screen(const RECT& part) {
     return POINT{100 + (part.left + part.right) / 2, 100 + (part.top + part.bottom) / 2};
 }
 
-plat::theme::CaptionParts main_parts() { return plat::theme::caption_parts(800, kMainStyle, 0); }
+plat::theme::CaptionParts main_parts() {
+    return plat::theme::caption_parts(800, kMainStyle, 0);
+}
 
 TEST_F(Caption, CloseBoxClosesOnlyWhenReleasedOverIt) {
     struct Case {
@@ -47,7 +49,8 @@ TEST_F(Caption, CloseBoxClosesOnlyWhenReleasedOverIt) {
 std::vector<COLORREF> pixels_of(const RECT& part) {
     std::vector<COLORREF> out;
     for (int y = part.top; y < part.bottom; ++y) {
-        for (int x = part.left; x < part.right; ++x) out.push_back(plat::testing::screen().pixel(100 + x, 100 + y));
+        for (int x = part.left; x < part.right; ++x)
+            out.push_back(plat::testing::screen().pixel(100 + x, 100 + y));
     }
     return out;
 }
@@ -212,7 +215,8 @@ TEST_F(WindowText, GetTextCopiesBoundedAndTerminated) {
         buffer[11] = '\0';
         EXPECT_EQ(SendMessageA(main_, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer)), c.copied) << c.size;
         EXPECT_STREQ(buffer, c.text) << c.size;
-        for (size_t i = c.size; i < 11; ++i) EXPECT_EQ(buffer[i], '@') << "wrote past the buffer for size " << c.size;
+        for (size_t i = c.size; i < 11; ++i)
+            EXPECT_EQ(buffer[i], '@') << "wrote past the buffer for size " << c.size;
     }
     EXPECT_EQ(SendMessageA(main_, WM_GETTEXTLENGTH, 0, 0), 8);
     EXPECT_EQ(plat::headless_backend()->title_of(plat::window_from_handle(main_)->surface_id), "Vandrell");
@@ -238,7 +242,8 @@ TEST_F(Cursor, SharedHandlesPerShape) {
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     EXPECT_NE(arrow, nullptr);
     EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), arrow);
-    LPCSTR names[] = {IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_SIZEWE, IDC_SIZENS, IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEALL, IDC_NO, IDC_HAND};
+    LPCSTR names[] = {IDC_IBEAM,    IDC_WAIT,     IDC_CROSS,   IDC_SIZEWE, IDC_SIZENS,
+                      IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEALL, IDC_NO,     IDC_HAND};
     for (LPCSTR name : names) {
         HCURSOR cursor = LoadCursorA(nullptr, name);
         EXPECT_NE(cursor, nullptr);
@@ -291,6 +296,30 @@ TEST_F(Cursor, SetCursorAsksTheParentFirst) {
     screen().move_mouse(kMainClient.x + 11, kMainClient.y + 10);
     pump();
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW)) << "the class cursor";
+}
+
+TEST_F(Cursor, EachWindowShowsItsClassCursor) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = LoggingProc;
+    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
+    wc.lpszClassName = "Text";
+    RegisterClassExA(&wc);
+    child(main_, 0, 0, 100, 100, "Text");
+    struct Case {
+        POINT screen;
+        LPCSTR cursor;
+    } cases[] = {
+        {{kMainClient.x + 50, kMainClient.y + 50}, IDC_IBEAM},   // the child's class cursor
+        {{kMainClient.x + 300, kMainClient.y + 50}, IDC_ARROW},  // the main window's
+        {{400, 115}, IDC_ARROW},                                 // the caption
+    };
+    for (const Case& c : cases) {
+        SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+        screen().move_mouse(c.screen.x, c.screen.y);
+        pump();
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, c.cursor)) << c.screen.x;
+    }
 }
 
 }  // namespace
