@@ -57,10 +57,10 @@ void EditModel::place_caret(size_t position, bool extend) {
 }
 
 void EditModel::select_word_at(size_t position) {
+    if (text_.empty()) return collapse_to(0);
     position = std::min(position, text_.size());
     // A position at the end of a word belongs to that word, as a click just right of it does.
-    size_t probe = (position == text_.size() && position > 0) ? position - 1 : position;
-    if (text_.empty()) return collapse_to(0);
+    size_t probe = position == text_.size() ? position - 1 : position;
     bool blank = is_blank(text_[probe]);
     size_t start = probe;
     while (start > 0 && is_blank(text_[start - 1]) == blank) --start;

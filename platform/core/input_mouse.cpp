@@ -48,7 +48,10 @@ UINT message_for(const Event& event, bool double_click, bool nonclient) {
 void record_buttons(const Event& event) {
     state().pointer = POINT{event.x, event.y};
     UINT vk = button_vk(event.button);
-    if (event.type == EventType::MouseDown) state().keys.press(vk, 0, false);
+    if (event.type == EventType::MouseDown) {
+        state().keys.press(vk, 0, false);
+        state().alt_alone = false;  // Alt with a click is no menu key
+    }
     if (event.type == EventType::MouseUp) state().keys.release(vk, 0, false);
 }
 

@@ -19,19 +19,19 @@ extern ColorTriple g_leftColor;   // left pane; 255, 255, 255
 extern ColorTriple g_rightColor;  // right pane; 255, 255, 255
 
 // AppState: handles and divider state shared by the main window, its handlers and the dialog.
-extern HINSTANCE g_hInst;       // the program's module instance
-extern HWND g_hMainWnd;         // the main window; null until CreateWindowExA returns
-extern HWND g_hLeftPane;        // left pane, class "Left Window"
-extern HWND g_hRightPane;       // right pane, class "Right Window"
-extern HWND g_hHeader;          // header band, a "Static" control
-extern HWND g_hCloseButton;     // the "Close" push button
-extern HWND g_hColorButton;     // the "Click To Change Window Color" push button
-extern HWND g_hFocusButton;     // the button that shows the focus look; starts as the color button
-extern HCURSOR g_hSizeCursor;   // the system's east-west sizing cursor
-extern HICON g_hBigIcon;        // icon group 134, the main window's large icon
-extern HBRUSH g_hHeaderBrush;   // brush last handed to the header for its background, or null
-extern INT g_dividerX;          // divider position, x in main-window client pixels
-extern INT g_dragging;          // nonzero while a divider drag is in progress
+extern HINSTANCE g_hInst;      // the program's module instance
+extern HWND g_hMainWnd;        // the main window; null until CreateWindowExA returns
+extern HWND g_hLeftPane;       // left pane, class "Left Window"
+extern HWND g_hRightPane;      // right pane, class "Right Window"
+extern HWND g_hHeader;         // header band, a "Static" control
+extern HWND g_hCloseButton;    // the "Close" push button
+extern HWND g_hColorButton;    // the "Click To Change Window Color" push button
+extern HWND g_hFocusButton;    // the button that shows the focus look; starts as the color button
+extern HCURSOR g_hSizeCursor;  // the system's east-west sizing cursor
+extern HICON g_hBigIcon;       // icon group 134, the main window's large icon
+extern HBRUSH g_hHeaderBrush;  // brush last handed to the header for its background, or null
+extern INT g_dividerX;         // divider position, x in main-window client pixels
+extern INT g_dragging;         // nonzero while a divider drag is in progress
 
 // The color dialog's nine boxes, index i holding the box with id 1002 + i.
 extern HWND g_hComboBoxes[9];

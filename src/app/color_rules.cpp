@@ -4,8 +4,7 @@
 
 COLORREF MakeColorRef(const ColorTriple& color)
 {
-    return (COLORREF)(color.red & 0xFF) | ((COLORREF)(color.green & 0xFF) << 8) |
-           ((COLORREF)(color.blue & 0xFF) << 16);
+    return (COLORREF)(color.red & 0xFF) | ((COLORREF)(color.green & 0xFF) << 8) | ((COLORREF)(color.blue & 0xFF) << 16);
 }
 
 COLORREF InverseColorRef(const ColorTriple& color)

@@ -1,5 +1,6 @@
 // Where the platform enters the program: set up, then run the message loop until the quit message.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "app/app_state.h"

@@ -3,11 +3,10 @@
 #include "app/app_state.h"
 #include "resource.h"
 
-static HWND CreateChild(HWND parent, DWORD exStyle, LPCSTR className, DWORD style, int x, int y,
-                        int width, int height)
+static HWND CreateChild(HWND parent, DWORD exStyle, LPCSTR className, DWORD style, int x, int y, int width, int height)
 {
-    return CreateWindowExA(exStyle, className, "", WS_CHILD | WS_VISIBLE | style, x, y, width,
-                           height, parent, (HMENU)0, g_hInst, NULL);
+    return CreateWindowExA(exStyle, className, "", WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent, (HMENU)0,
+                           g_hInst, NULL);
 }
 
 // A failed child keeps its null handle and is left out.
@@ -55,11 +54,9 @@ LRESULT OnCreate(HWND hwnd)
     g_hLeftPane = CreateChild(hwnd, WS_EX_CLIENTEDGE, "Left Window", 0, 0, 80, 200, height - 160);
     ShowChild(g_hLeftPane);
     AttachIcon(hwnd);
-    g_hRightPane = CreateChild(hwnd, WS_EX_CLIENTEDGE, "Right Window", 0, 202, 80, width - 202,
-                               height - 160);
+    g_hRightPane = CreateChild(hwnd, WS_EX_CLIENTEDGE, "Right Window", 0, 202, 80, width - 202, height - 160);
     ShowChild(g_hRightPane);
-    g_hHeader = CreateChild(hwnd, 0, "Static", SS_CENTER | SS_CENTERIMAGE | SS_ENDELLIPSIS, 0, 0,
-                            width, 80);
+    g_hHeader = CreateChild(hwnd, 0, "Static", SS_CENTER | SS_CENTERIMAGE | SS_ENDELLIPSIS, 0, 0, width, 80);
     g_hCloseButton = CreateChild(hwnd, 0, "Button", WS_TABSTOP, width - 100, height - 50, 80, 26);
     ShowButton(g_hCloseButton, "Close");
     CreateColorButton(hwnd, width, height);

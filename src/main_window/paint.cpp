@@ -4,8 +4,7 @@
 // Resetting the header text here is what restores the instruction after the color dialog.
 LRESULT OnPaint(HWND hwnd)
 {
-    SetWindowTextA(g_hHeader,
-                   "To change the color of the window click on \"Click To Change Window Color\" button");
+    SetWindowTextA(g_hHeader, "To change the color of the window click on \"Click To Change Window Color\" button");
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;

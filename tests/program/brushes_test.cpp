@@ -13,8 +13,7 @@ struct ClosePath {
     Step close;
 };
 
-Step ClickClose()
-{
+Step ClickClose() {
     return [](Screen& s) {
         Box b = ChildBox(g_hCloseButton);
         ClickInClient(s, b.x + b.width / 2, b.y + b.height / 2);
@@ -29,13 +28,15 @@ const ClosePath kClosePaths[] = {
          s.key(VK_RETURN);
      }},
     {"system_close", [](Screen&) { PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-    {"alt_f4", [](Screen& s) { s.chord({VK_MENU, VK_F4}); }},
+    {"alt_f4",
+     [](Screen& s) {
+         s.chord({VK_MENU, VK_F4});
+     }},
 };
 
 class BrushTest : public ProgramTest, public ::testing::WithParamInterface<ClosePath> {};
 
-TEST_P(BrushTest, ClosingReleasesTheHeaderBrushOnce)
-{
+TEST_P(BrushTest, ClosingReleasesTheHeaderBrushOnce) {
     size_t running = 0;
     RunResult result = run_winmain({[&](Screen&) {
                                         ASSERT_NE(g_hHeaderBrush, nullptr);
@@ -48,8 +49,7 @@ TEST_P(BrushTest, ClosingReleasesTheHeaderBrushOnce)
                                         SetWindowTextA(g_hHeader, "x");
                                         PostMessageA(g_hMainWnd, WM_SIZE, SIZE_RESTORED, 0);
                                     },
-                                    [&](Screen&) { EXPECT_EQ(live_objects().brushes, running); },
-                                    GetParam().close});
+                                    [&](Screen&) { EXPECT_EQ(live_objects().brushes, running); }, GetParam().close});
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(g_hHeaderBrush, nullptr);
@@ -60,8 +60,7 @@ TEST_P(BrushTest, ClosingReleasesTheHeaderBrushOnce)
 INSTANTIATE_TEST_SUITE_P(Paths, BrushTest, ::testing::ValuesIn(kClosePaths), CaseName<ClosePath>);
 
 // Opening and submitting the dialog makes no lasting brush either.
-TEST_F(ProgramTest, DialogRunLeavesTheBrushCountAlone)
-{
+TEST_F(ProgramTest, DialogRunLeavesTheBrushCountAlone) {
     size_t running = 0;
     run_winmain({[&](Screen& s) {
                      running = live_objects().brushes;

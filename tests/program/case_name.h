@@ -8,12 +8,10 @@
 #include <string>
 
 template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& param)
-{
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
     std::string name = param.param.name;
     for (char& ch : name)
-        if (!std::isalnum((unsigned char)ch))
-            ch = '_';
+        if (!std::isalnum((unsigned char)ch)) ch = '_';
     return name;
 }
 
@@ -21,9 +19,10 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& param)
 // file keeps its case types, so that argument-dependent lookup finds it.
 namespace {
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out)
-{
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 }  // namespace

@@ -14,16 +14,16 @@ using plat::testing::run_winmain;
 
 const char kDialogTitle[] = "RGB Values";
 
-HWND Dialog(const Screen& s) { return s.find_window(kDialogTitle); }
+HWND Dialog(const Screen& s) {
+    return s.find_window(kDialogTitle);
+}
 
-Step OpenDialog()
-{
+Step OpenDialog() {
     return [](Screen& s) { s.key(VK_RETURN); };
 }
 
 // Puts the caret into box i with a click on its edit field and empties the field.
-void ClearBox(Screen& s, int i)
-{
+void ClearBox(Screen& s, int i) {
     RECT rect = {};
     GetWindowRect(g_hComboBoxes[i], &rect);
     s.click(rect.left + 6, (rect.top + rect.bottom) / 2);
@@ -32,41 +32,42 @@ void ClearBox(Screen& s, int i)
         s.key(VK_BACK);
 }
 
-Step TypeInto(int i, std::string text)
-{
+Step TypeInto(int i, std::string text) {
     return [=](Screen& s) {
         ClearBox(s, i);
         s.type(text.c_str());
     };
 }
 
-Step Submit()
-{
+Step Submit() {
     return [](Screen& s) { s.key(VK_RETURN); };
 }
 
 // Where a person looks: a part of each window the dialog does not cover.
-COLORREF MainSeen(const Screen& s) { return ClientPixel(s, 50, 500); }
-COLORREF LeftSeen(const Screen& s) { return ClientPixel(s, 12, 100); }
-COLORREF RightSeen(const Screen& s) { return ClientPixel(s, 778, 100); }
+COLORREF MainSeen(const Screen& s) {
+    return ClientPixel(s, 50, 500);
+}
+COLORREF LeftSeen(const Screen& s) {
+    return ClientPixel(s, 12, 100);
+}
+COLORREF RightSeen(const Screen& s) {
+    return ClientPixel(s, 778, 100);
+}
 
-void ExpectTriple(const ColorTriple& actual, const ColorTriple& expected, const char* which)
-{
+void ExpectTriple(const ColorTriple& actual, const ColorTriple& expected, const char* which) {
     EXPECT_EQ(actual.red, expected.red) << which;
     EXPECT_EQ(actual.green, expected.green) << which;
     EXPECT_EQ(actual.blue, expected.blue) << which;
 }
 
 // The component that box i edits: main, left, right; red, green, blue.
-INT StoredForBox(int i)
-{
+INT StoredForBox(int i) {
     const ColorTriple* triple = i < 3 ? &g_mainColor : i < 6 ? &g_leftColor : &g_rightColor;
     const INT components[3] = {triple->red, triple->green, triple->blue};
     return components[i % 3];
 }
 
-TEST_F(ProgramTest, OpeningShowsTheCurrentColorsAndFullLists)
-{
+TEST_F(ProgramTest, OpeningShowsTheCurrentColorsAndFullLists) {
     const char* expected[9] = {"236", "233", "216", "255", "255", "255", "255", "255", "255"};
     run_winmain({OpenDialog(), [&](Screen& s) {
                      HWND dialog = Dialog(s);
@@ -85,6 +86,10 @@ TEST_F(ProgramTest, OpeningShowsTheCurrentColorsAndFullLists)
                      }
                      HWND focus = GetFocus();
                      EXPECT_TRUE(focus == g_hComboBoxes[0] || IsChild(g_hComboBoxes[0], focus));
+                     // A close box, but neither a minimise nor a maximise box.
+                     DWORD style = (DWORD)GetWindowLongA(dialog, GWL_STYLE);
+                     EXPECT_EQ(style & WS_SYSMENU, (DWORD)WS_SYSMENU);
+                     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
                  }});
 }
 
@@ -105,38 +110,66 @@ const ColorTriple kPane = {255, 255, 255};
 
 const TypedCase kTypedCases[] = {
     {"three_spaces_then_7", {{0, "   7"}}, {7, 233, 216}, kPane, kPane, RGB(7, 233, 216), kWhite, kWhite},
-    {"four_spaces_then_7_reads_only_spaces", {{3, "    7"}}, kMain, {0, 255, 255}, kPane, kDefaultMain,
-     RGB(0, 255, 255), kWhite},
+    {"four_spaces_then_7_reads_only_spaces",
+     {{3, "    7"}},
+     kMain,
+     {0, 255, 255},
+     kPane,
+     kDefaultMain,
+     RGB(0, 255, 255),
+     kWhite},
     {"minus_space_7", {{1, "- 7"}}, {236, 0, 216}, kPane, kPane, RGB(236, 0, 216), kWhite, kWhite},
     {"plus_12", {{2, "+12"}}, {236, 233, 12}, kPane, kPane, RGB(236, 233, 12), kWhite, kWhite},
-    {"minus_1_paints_255", {{3, "0"}, {4, "0"}, {5, "-1"}}, kMain, {0, 0, -1}, kPane, kDefaultMain,
-     RGB(0, 0, 255), kWhite},
+    {"minus_1_paints_255",
+     {{3, "0"}, {4, "0"}, {5, "-1"}},
+     kMain,
+     {0, 0, -1},
+     kPane,
+     kDefaultMain,
+     RGB(0, 0, 255),
+     kWhite},
     {"letters_store_0", {{0, "abc"}}, {0, 233, 216}, kPane, kPane, RGB(0, 233, 216), kWhite, kWhite},
     {"nothing_stores_0", {{7, ""}}, kMain, kPane, {255, 0, 255}, kDefaultMain, kWhite, RGB(255, 0, 255)},
     {"space_then_7", {{8, " 7"}}, kMain, kPane, {255, 255, 7}, kDefaultMain, kWhite, RGB(255, 255, 7)},
     {"1e3_stores_1", {{1, "1e3"}}, {236, 1, 216}, kPane, kPane, RGB(236, 1, 216), kWhite, kWhite},
     {"300_paints_44", {{0, "300"}}, {300, 233, 216}, kPane, kPane, RGB(44, 233, 216), kWhite, kWhite},
-    {"left_blue_right_kept", {{3, "0"}, {4, "0"}, {5, "255"}}, kMain, {0, 0, 255}, kPane, kDefaultMain,
-     RGB(0, 0, 255), kWhite},
-    {"256_paints_black", {{6, "256"}, {7, "0"}, {8, "0"}}, kMain, kPane, {256, 0, 0}, kDefaultMain, kWhite,
+    {"left_blue_right_kept",
+     {{3, "0"}, {4, "0"}, {5, "255"}},
+     kMain,
+     {0, 0, 255},
+     kPane,
+     kDefaultMain,
+     RGB(0, 0, 255),
+     kWhite},
+    {"256_paints_black",
+     {{6, "256"}, {7, "0"}, {8, "0"}},
+     kMain,
+     kPane,
+     {256, 0, 0},
+     kDefaultMain,
+     kWhite,
      RGB(0, 0, 0)},
-    {"all_nine", {{0, "1"}, {1, "2"}, {2, "3"}, {3, "4"}, {4, "5"}, {5, "6"}, {6, "7"}, {7, "8"}, {8, "9"}},
-     {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9)},
+    {"all_nine",
+     {{0, "1"}, {1, "2"}, {2, "3"}, {3, "4"}, {4, "5"}, {5, "6"}, {6, "7"}, {7, "8"}, {8, "9"}},
+     {1, 2, 3},
+     {4, 5, 6},
+     {7, 8, 9},
+     RGB(1, 2, 3),
+     RGB(4, 5, 6),
+     RGB(7, 8, 9)},
 };
 
 // How the text gets into a box: typed by a person, or set by a program (which also reaches the
 // white space a person cannot type into a one-line field).
 enum class Input { Typed, Set };
 
-Step SetInto(int i, std::string text)
-{
+Step SetInto(int i, std::string text) {
     return [=](Screen&) { SendMessageA(g_hComboBoxes[i], WM_SETTEXT, 0, (LPARAM)text.c_str()); };
 }
 
 class EntryTest : public ProgramTest, public ::testing::WithParamInterface<std::tuple<TypedCase, Input>> {};
 
-void ExpectHeaderInComplement(const Screen& s)
-{
+void ExpectHeaderInComplement(const Screen& s) {
     EXPECT_EQ(WindowText(g_hHeader), kInstruction);
     RECT band = {};
     GetWindowRect(g_hHeader, &band);
@@ -144,8 +177,7 @@ void ExpectHeaderInComplement(const Screen& s)
     EXPECT_EQ(ClientPixel(s, 3, 3), MakeColorRef(g_mainColor));
 }
 
-TEST_P(EntryTest, SubmitStoresAndRepaints)
-{
+TEST_P(EntryTest, SubmitStoresAndRepaints) {
     const TypedCase& c = std::get<0>(GetParam());
     Input input = std::get<1>(GetParam());
     std::vector<Step> steps = {OpenDialog()};
@@ -166,24 +198,23 @@ TEST_P(EntryTest, SubmitStoresAndRepaints)
     EXPECT_EQ(result.steps_run, steps.size());
 }
 
-std::string EntryName(const ::testing::TestParamInfo<std::tuple<TypedCase, Input>>& param)
-{
+std::string EntryName(const ::testing::TestParamInfo<std::tuple<TypedCase, Input>>& param) {
     std::string how = std::get<1>(param.param) == Input::Typed ? "typed_" : "set_";
     return how + CaseName(::testing::TestParamInfo<TypedCase>(std::get<0>(param.param), param.index));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryTest,
-                         ::testing::Combine(::testing::ValuesIn(kTypedCases), ::testing::Values(Input::Typed, Input::Set)),
+                         ::testing::Combine(::testing::ValuesIn(kTypedCases),
+                                            ::testing::Values(Input::Typed, Input::Set)),
                          EntryName);
 
 // White space a person cannot type into the field still counts as white space when read.
-TEST_F(ProgramTest, ReadsEveryWhiteSpaceKindSetIntoABox)
-{
-    run_winmain({OpenDialog(), SetInto(0, "\t\r7"), SetInto(1, "\v\f-8"), SetInto(2, "\n   9"), Submit(),
-                 [](Screen& s) {
-                     ExpectTriple(g_mainColor, {7, -8, 0}, "main");
-                     EXPECT_EQ(MainSeen(s), RGB(7, 248, 0));
-                 }});
+TEST_F(ProgramTest, ReadsEveryWhiteSpaceKindSetIntoABox) {
+    run_winmain(
+        {OpenDialog(), SetInto(0, "\t\r7"), SetInto(1, "\v\f-8"), SetInto(2, "\n   9"), Submit(), [](Screen& s) {
+             ExpectTriple(g_mainColor, {7, -8, 0}, "main");
+             EXPECT_EQ(MainSeen(s), RGB(7, 248, 0));
+         }});
 }
 
 struct PickCase {
@@ -203,8 +234,7 @@ const PickCase kPickCases[] = {
 class PickTest : public ProgramTest, public ::testing::WithParamInterface<PickCase> {};
 
 // Enter with the list open closes the list; the next Enter submits.
-TEST_P(PickTest, PickedItemIsStoredAtSubmit)
-{
+TEST_P(PickTest, PickedItemIsStoredAtSubmit) {
     const PickCase& c = GetParam();
     run_winmain({OpenDialog(),
                  [&](Screen& s) {
@@ -232,8 +262,7 @@ TEST_P(PickTest, PickedItemIsStoredAtSubmit)
 INSTANTIATE_TEST_SUITE_P(Cases, PickTest, ::testing::ValuesIn(kPickCases), CaseName<PickCase>);
 
 // A person opens the list with the drop button and clicks its first visible item.
-TEST_F(ProgramTest, MousePickFromTheList)
-{
+TEST_F(ProgramTest, MousePickFromTheList) {
     std::string picked;
     run_winmain({OpenDialog(),
                  [](Screen& s) {
@@ -264,8 +293,7 @@ TEST_F(ProgramTest, MousePickFromTheList)
                  }});
 }
 
-POINT CloseBoxOf(HWND dialog)
-{
+POINT CloseBoxOf(HWND dialog) {
     RECT rect = {};
     GetWindowRect(dialog, &rect);
     DWORD style = (DWORD)GetWindowLongA(dialog, GWL_STYLE);
@@ -285,15 +313,17 @@ const DismissCase kDismissCases[] = {
          POINT p = CloseBoxOf(Dialog(s));
          s.click(p.x, p.y);
      }},
-    {"alt_f4", [](Screen& s) { s.chord({VK_MENU, VK_F4}); }},
+    {"alt_f4",
+     [](Screen& s) {
+         s.chord({VK_MENU, VK_F4});
+     }},
     {"system_close", [](Screen& s) { PostMessageA(Dialog(s), WM_SYSCOMMAND, SC_CLOSE, 0); }},
 };
 
 class DismissTest : public ProgramTest, public ::testing::WithParamInterface<DismissCase> {};
 
 // Escape leaves the dialog open; closing it any way but Submit stores nothing.
-TEST_P(DismissTest, EscapeKeepsTheDialogAndClosingStoresNothing)
-{
+TEST_P(DismissTest, EscapeKeepsTheDialogAndClosingStoresNothing) {
     RunResult result = run_winmain({OpenDialog(), SetInto(0, "12"), [](Screen& s) { s.key(VK_ESCAPE); },
                                     [](Screen& s) {
                                         ASSERT_NE(Dialog(s), nullptr);
@@ -314,9 +344,22 @@ TEST_P(DismissTest, EscapeKeepsTheDialogAndClosingStoresNothing)
 
 INSTANTIATE_TEST_SUITE_P(Paths, DismissTest, ::testing::ValuesIn(kDismissCases), CaseName<DismissCase>);
 
+TEST_F(ProgramTest, ClickingSubmitStoresToo) {
+    run_winmain({OpenDialog(), SetInto(0, "5"),
+                 [](Screen& s) {
+                     RECT rect = {};
+                     GetWindowRect(GetDlgItem(Dialog(s), IDOK), &rect);
+                     s.click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+                 },
+                 [](Screen& s) {
+                     EXPECT_EQ(Dialog(s), nullptr);
+                     EXPECT_EQ(g_mainColor.red, 5);
+                     EXPECT_EQ(MainSeen(s), RGB(5, 233, 216));
+                 }});
+}
+
 // A stored 300 is shown as 300 at the next opening while the window paints with 44.
-TEST_F(ProgramTest, ReopeningShowsTheStoredIntegerUnchanged)
-{
+TEST_F(ProgramTest, ReopeningShowsTheStoredIntegerUnchanged) {
     run_winmain({OpenDialog(), SetInto(0, "300"), Submit(), OpenDialog(), [](Screen& s) {
                      ASSERT_NE(Dialog(s), nullptr);
                      EXPECT_EQ(WindowText(g_hComboBoxes[0]), "300");
@@ -326,8 +369,7 @@ TEST_F(ProgramTest, ReopeningShowsTheStoredIntegerUnchanged)
 }
 
 // Settings changed behind the windows' backs show only once Submit invalidates all three.
-TEST_F(ProgramTest, SubmitWithoutChangesRepaintsAllThreeWindows)
-{
+TEST_F(ProgramTest, SubmitWithoutChangesRepaintsAllThreeWindows) {
     run_winmain({[](Screen&) {
                      g_mainColor = {0, 0, 0};
                      g_leftColor = {0, 0, 255};

@@ -29,8 +29,7 @@ const ColorCase kColorCases[] = {
 
 class ColorRules : public ::testing::TestWithParam<ColorCase> {};
 
-TEST_P(ColorRules, MakesAndInvertsTheLowBytes)
-{
+TEST_P(ColorRules, MakesAndInvertsTheLowBytes) {
     const ColorCase& c = GetParam();
     EXPECT_EQ(MakeColorRef(c.triple), c.made);
     EXPECT_EQ(InverseColorRef(c.triple), c.inverse);
@@ -40,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ColorRules, ::testing::ValuesIn(kColorCases), Ca
 
 // Over the whole range the dialog can store, each byte is the component modulo 256 and the
 // inverse is the complement of the value, whatever position the component sits in.
-TEST(ColorRulesRange, EveryStorableComponentWrapsAndComplements)
-{
+TEST(ColorRulesRange, EveryStorableComponentWrapsAndComplements) {
     for (int c = -999; c <= 9999; ++c) {
         COLORREF byte = (COLORREF)(((c % 256) + 256) % 256);
         ColorTriple triple = {c, 7, c};
@@ -51,8 +49,7 @@ TEST(ColorRulesRange, EveryStorableComponentWrapsAndComplements)
     }
 }
 
-TEST(ColorRulesRange, MakingAValueLeavesTheStoredIntegerAlone)
-{
+TEST(ColorRulesRange, MakingAValueLeavesTheStoredIntegerAlone) {
     ColorTriple triple = {300, -1, 256};
     MakeColorRef(triple);
     InverseColorRef(triple);

@@ -20,22 +20,21 @@ struct KeyCase {
     HWND* focus;  // the button expected to show the focus look while running
 };
 
-Step Key(UINT vk) { return [=](Screen& s) { s.key(vk); }; }
-Step ClickButton(HWND* button)
-{
+Step Key(UINT vk) {
+    return [=](Screen& s) { s.key(vk); };
+}
+Step ClickButton(HWND* button) {
     return [=](Screen& s) {
         Box b = ChildBox(*button);
         ClickInClient(s, b.x + b.width / 2, b.y + b.height / 2);
     };
 }
-Step Command(WPARAM wParam, HWND* source)
-{
+Step Command(WPARAM wParam, HWND* source) {
     return [=](Screen&) { PostMessageA(g_hMainWnd, WM_COMMAND, wParam, (LPARAM)*source); };
 }
 
 // A press on a button, slid off before the release: the button keeps the real focus, no click.
-Step PressAndSlideOff(HWND* button)
-{
+Step PressAndSlideOff(HWND* button) {
     return [=](Screen& s) {
         Box b = ChildBox(*button);
         MoveInClient(s, b.x + b.width / 2, b.y + b.height / 2);
@@ -54,7 +53,9 @@ const KeyCase kKeyCases[] = {
     {"two_tabs_bring_it_back", {Key(VK_TAB), Key(VK_TAB)}, Outcome::Running, &g_hColorButton},
     {"three_tabs", {Key(VK_TAB), Key(VK_TAB), Key(VK_TAB)}, Outcome::Running, &g_hCloseButton},
     {"shift_tab_moves_the_same_way",
-     {[](Screen& s) { s.chord({VK_SHIFT, VK_TAB}); }},
+     {[](Screen& s) {
+         s.chord({VK_SHIFT, VK_TAB});
+     }},
      Outcome::Running,
      &g_hCloseButton},
     {"auto_repeat_moves_once_per_key_down",
@@ -72,36 +73,37 @@ const KeyCase kKeyCases[] = {
      &g_hColorButton},
     {"clicking_close_closes", {ClickButton(&g_hCloseButton)}, Outcome::Closed, nullptr},
     {"clicking_the_color_button_opens_the_dialog", {ClickButton(&g_hColorButton)}, Outcome::DialogOpen, nullptr},
-    {"close_command_with_any_notification_closes", {Command(MAKEWPARAM(0, 5), &g_hCloseButton)}, Outcome::Closed,
+    {"close_command_with_any_notification_closes",
+     {Command(MAKEWPARAM(0, 5), &g_hCloseButton)},
+     Outcome::Closed,
      nullptr},
-    {"command_from_elsewhere_does_nothing", {Command(MAKEWPARAM(7, 0), &g_hHeader)}, Outcome::Running,
-     &g_hColorButton},
-    {"command_without_source_does_nothing", {Command(MAKEWPARAM(0, 0), &g_noButton)}, Outcome::Running,
+    {"command_from_elsewhere_does_nothing", {Command(MAKEWPARAM(7, 0), &g_hHeader)}, Outcome::Running, &g_hColorButton},
+    {"command_without_source_does_nothing",
+     {Command(MAKEWPARAM(0, 0), &g_noButton)},
+     Outcome::Running,
      &g_hColorButton},
     // While the Close button has the real focus, Tab goes to it and not to the main window.
-    {"real_focus_on_a_button_takes_the_keys", {PressAndSlideOff(&g_hCloseButton), Key(VK_TAB)}, Outcome::Running,
+    {"real_focus_on_a_button_takes_the_keys",
+     {PressAndSlideOff(&g_hCloseButton), Key(VK_TAB)},
+     Outcome::Running,
      &g_hColorButton},
 };
 
 class KeyTest : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {};
 
-void ExpectOutcome(const KeyCase& c, Screen& s)
-{
+void ExpectOutcome(const KeyCase& c, Screen& s) {
     HWND dialog = s.find_window(kDialogTitle);
     EXPECT_EQ(dialog != NULL, c.outcome == Outcome::DialogOpen);
-    if (c.focus == nullptr)
-        return;
+    if (c.focus == nullptr) return;
     EXPECT_EQ(g_hFocusButton, *c.focus);
     // A button holding the real focus draws its own look, whatever the program says.
-    if (dialog != NULL || GetFocus() == g_hCloseButton || GetFocus() == g_hColorButton)
-        return;
+    if (dialog != NULL || GetFocus() == g_hCloseButton || GetFocus() == g_hColorButton) return;
     HWND other = *c.focus == g_hColorButton ? g_hCloseButton : g_hColorButton;
     EXPECT_TRUE(ShowsFocusLook(s, *c.focus));
     EXPECT_FALSE(ShowsFocusLook(s, other));
 }
 
-TEST_P(KeyTest, ActsAsThePersonAsked)
-{
+TEST_P(KeyTest, ActsAsThePersonAsked) {
     const KeyCase& c = GetParam();
     std::vector<Step> steps = c.inputs;
     steps.push_back([&c](Screen& s) { ExpectOutcome(c, s); });
@@ -119,8 +121,7 @@ TEST_P(KeyTest, ActsAsThePersonAsked)
 INSTANTIATE_TEST_SUITE_P(Cases, KeyTest, ::testing::ValuesIn(kKeyCases), CaseName<KeyCase>);
 
 // Two Tabs leave the buttons looking exactly as at start-up.
-TEST_F(ProgramTest, TwoTabsRestoreTheButtonsPixelForPixel)
-{
+TEST_F(ProgramTest, TwoTabsRestoreTheButtonsPixelForPixel) {
     std::string color, close;
     run_winmain({[&](Screen& s) {
                      color = Snapshot(s, g_hColorButton);
@@ -139,8 +140,7 @@ TEST_F(ProgramTest, TwoTabsRestoreTheButtonsPixelForPixel)
 }
 
 // Return on a disabled focus button does nothing.
-TEST_F(ProgramTest, ReturnOnADisabledButtonDoesNothing)
-{
+TEST_F(ProgramTest, ReturnOnADisabledButtonDoesNothing) {
     RunResult result = run_winmain({[](Screen&) { EnableWindow(g_hColorButton, FALSE); }, Key(VK_RETURN),
                                     [](Screen& s) { EXPECT_EQ(s.find_window(kDialogTitle), nullptr); }});
     EXPECT_EQ(result.steps_run, 3u);
@@ -148,14 +148,13 @@ TEST_F(ProgramTest, ReturnOnADisabledButtonDoesNothing)
 }
 
 // The dialog is modal: while it is open the main window takes no input, but still repaints.
-TEST_F(ProgramTest, DialogIsModalWhileTheMainWindowStillRepaints)
-{
+TEST_F(ProgramTest, DialogIsModalWhileTheMainWindowStillRepaints) {
     run_winmain({Key(VK_RETURN),
                  [](Screen& s) {
                      ASSERT_NE(s.find_window(kDialogTitle), nullptr);
                      EXPECT_FALSE(IsWindowEnabled(g_hMainWnd));
                      EXPECT_EQ(WindowText(g_hHeader), kDialogHeader);
-                     ClickButton(&g_hCloseButton)(s);
+                     ClickButton (&g_hCloseButton)(s);
                  },
                  [](Screen& s) {
                      EXPECT_TRUE(IsWindow(g_hMainWnd));

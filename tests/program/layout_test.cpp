@@ -17,15 +17,13 @@ struct ChildRow {
 
 using LayoutTest = ProgramTest;
 
-void ExpectRows(const ChildRow* rows, size_t count)
-{
+void ExpectRows(const ChildRow* rows, size_t count) {
     for (size_t i = 0; i < count; ++i)
         EXPECT_EQ(ChildBox(*rows[i].child), rows[i].box) << rows[i].name;
 }
 
 // The frame leaves a 792 x 566 client area of the 800 x 600 window.
-TEST_F(LayoutTest, PlacesTheChildrenForTheDefaultClientAndDivider)
-{
+TEST_F(LayoutTest, PlacesTheChildrenForTheDefaultClientAndDivider) {
     const ChildRow rows[] = {
         {"left pane", &g_hLeftPane, {0, 80, 198, 406}},
         {"right pane", &g_hRightPane, {202, 80, 590, 406}},
@@ -41,8 +39,7 @@ TEST_F(LayoutTest, PlacesTheChildrenForTheDefaultClientAndDivider)
     }});
 }
 
-TEST_F(LayoutTest, FollowsTheDividerAtTheNextSizeMessage)
-{
+TEST_F(LayoutTest, FollowsTheDividerAtTheNextSizeMessage) {
     const ChildRow rows[] = {
         {"left pane", &g_hLeftPane, {0, 80, 348, 406}},
         {"right pane", &g_hRightPane, {352, 80, 440, 406}},
@@ -63,8 +60,7 @@ TEST_F(LayoutTest, FollowsTheDividerAtTheNextSizeMessage)
 }
 
 // The formulas of the layout, for a client of any size.
-void ExpectLayoutFor(SIZE client, int d)
-{
+void ExpectLayoutFor(SIZE client, int d) {
     int w = client.cx, h = client.cy;
     const ChildRow rows[] = {
         {"left pane", &g_hLeftPane, {0, 80, d - 2, h - 160}},
@@ -76,8 +72,7 @@ void ExpectLayoutFor(SIZE client, int d)
     ExpectRows(rows, std::size(rows));
 }
 
-TEST_F(LayoutTest, MaximiseAndRestoreLayTheChildrenOutAgain)
-{
+TEST_F(LayoutTest, MaximiseAndRestoreLayTheChildrenOutAgain) {
     RECT before = {};
     run_winmain({[&](Screen&) {
                      GetWindowRect(g_hMainWnd, &before);
@@ -105,8 +100,7 @@ TEST_F(LayoutTest, MaximiseAndRestoreLayTheChildrenOutAgain)
 
 // While minimised the client is empty and the formulas give negative sizes; restoring brings
 // the layout back.
-TEST_F(LayoutTest, SurvivesMinimiseAndRestore)
-{
+TEST_F(LayoutTest, SurvivesMinimiseAndRestore) {
     run_winmain({[](Screen&) { PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); },
                  [](Screen&) {
                      EXPECT_TRUE(IsIconic(g_hMainWnd));
@@ -135,8 +129,7 @@ class ShowTest : public ProgramTest, public ::testing::WithParamInterface<ShowCa
 
 // The show command is passed to ShowWindow unchanged, and the layout follows the client size
 // that results; restoring brings the 792 x 566 layout.
-TEST_P(ShowTest, StartsInTheAskedStateAndRestores)
-{
+TEST_P(ShowTest, StartsInTheAskedStateAndRestores) {
     const ShowCase& c = GetParam();
     RunOptions options;
     options.cmd_show = c.cmd_show;
@@ -147,8 +140,7 @@ TEST_P(ShowTest, StartsInTheAskedStateAndRestores)
                                         if (c.maximised) {
                                             EXPECT_GT(client.cx, 792);
                                         }
-                                        if (!c.minimised)
-                                            ExpectLayoutFor(client, 200);
+                                        if (!c.minimised) ExpectLayoutFor(client, 200);
                                         PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
                                     },
                                     [](Screen& s) {

@@ -14,13 +14,11 @@ namespace {
 // but are not white space to the rule.
 const char kAlphabet[] = {' ', '\t', '\n', '\v', '\f', '\r', '+', '-', '0', '1', '9', 'e', '\xA0', '_'};
 
-int Reference(const std::string& text)
-{
+int Reference(const std::string& text) {
     return (int)std::strtol(text.c_str(), nullptr, 10);
 }
 
-void CheckAllOfLength(std::string& text, size_t length)
-{
+void CheckAllOfLength(std::string& text, size_t length) {
     if (text.size() == length) {
         ASSERT_EQ(ParseColorComponent(text.c_str()), Reference(text)) << '"' << text << '"';
         return;
@@ -29,18 +27,15 @@ void CheckAllOfLength(std::string& text, size_t length)
         text.push_back(c);
         CheckAllOfLength(text, length);
         text.pop_back();
-        if (::testing::Test::HasFatalFailure())
-            return;
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
 
-TEST(ParseColorComponent, AgreesWithStrtolOnEveryStringUpToFourCharacters)
-{
+TEST(ParseColorComponent, AgreesWithStrtolOnEveryStringUpToFourCharacters) {
     for (size_t length = 0; length <= 4; ++length) {
         std::string text;
         CheckAllOfLength(text, length);
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -51,30 +46,16 @@ struct ParseCase {
 
 // What a box can hold once at most four characters are read from it.
 const ParseCase kParseCases[] = {
-    {"   7", 7},   // three spaces and 7
-    {"    ", 0},   // what is read of four spaces and 7
-    {"- 7", 0},    // no white space after the sign
-    {"+12", 12},
-    {"-1", -1},
-    {"abc", 0},
-    {"", 0},
-    {" 7", 7},
-    {"1e3", 1},
-    {"300", 300},
-    {"-999", -999},
-    {"9999", 9999},
-    {"0255", 255},
-    {"+-1", 0},
-    {"--1", 0},
-    {"\t\r\n7", 7},
-    {"\v\f-8", -8},
-    {"7 1", 7},
+    {"   7", 7},  // three spaces and 7
+    {"    ", 0},  // what is read of four spaces and 7
+    {"- 7", 0},   // no white space after the sign
+    {"+12", 12},    {"-1", -1},    {"abc", 0}, {"", 0},    {" 7", 7},      {"1e3", 1},     {"300", 300}, {"-999", -999},
+    {"9999", 9999}, {"0255", 255}, {"+-1", 0}, {"--1", 0}, {"\t\r\n7", 7}, {"\v\f-8", -8}, {"7 1", 7},
 };
 
 class ParseTable : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseTable, ConvertsTheBoxText)
-{
+TEST_P(ParseTable, ConvertsTheBoxText) {
     EXPECT_EQ(ParseColorComponent(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 

@@ -11,16 +11,14 @@ using plat::testing::run_winmain;
 
 using PixelsTest = ProgramTest;
 
-RECT ScreenRectOf(HWND hwnd)
-{
+RECT ScreenRectOf(HWND hwnd) {
     RECT rect = {};
     GetWindowRect(hwnd, &rect);
     return rect;
 }
 
 // The smallest rectangle holding every header pixel that is not the background.
-RECT InkBounds(const Screen& screen, RECT area, COLORREF background)
-{
+RECT InkBounds(const Screen& screen, RECT area, COLORREF background) {
     RECT ink = {area.right, area.bottom, area.left, area.top};
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
@@ -33,8 +31,7 @@ RECT InkBounds(const Screen& screen, RECT area, COLORREF background)
     return ink;
 }
 
-void ExpectHeaderIn(const Screen& s, COLORREF background, COLORREF text)
-{
+void ExpectHeaderIn(const Screen& s, COLORREF background, COLORREF text) {
     EXPECT_EQ(WindowText(g_hHeader), kInstruction);
     EXPECT_EQ(ClientPixel(s, 3, 3), background);
     EXPECT_EQ(ClientPixel(s, 788, 76), background);
@@ -48,8 +45,7 @@ void ExpectHeaderIn(const Screen& s, COLORREF background, COLORREF text)
 }
 
 // Dark text (19, 22, 39) on the default main color, centred in the 80-pixel band.
-TEST_F(PixelsTest, HeaderShowsTheInstructionInTheComplementOfTheMainColor)
-{
+TEST_F(PixelsTest, HeaderShowsTheInstructionInTheComplementOfTheMainColor) {
     run_winmain({[](Screen& s) { ExpectHeaderIn(s, kDefaultMain, RGB(19, 22, 39)); }});
 }
 
@@ -68,8 +64,7 @@ const MainColorCase kMainColorCases[] = {
 class MainColorTest : public ProgramTest, public ::testing::WithParamInterface<MainColorCase> {};
 
 // Every paint reads the setting afresh, for the client area and for the header.
-TEST_P(MainColorTest, RepaintsTheBandAndHeaderInTheNewColor)
-{
+TEST_P(MainColorTest, RepaintsTheBandAndHeaderInTheNewColor) {
     const MainColorCase& c = GetParam();
     run_winmain({[&](Screen&) {
                      g_mainColor = c.color;
@@ -82,25 +77,24 @@ TEST_P(MainColorTest, RepaintsTheBandAndHeaderInTheNewColor)
                  }});
 }
 
-INSTANTIATE_TEST_SUITE_P(Colors, MainColorTest, ::testing::ValuesIn(kMainColorCases),
-                         CaseName<MainColorCase>);
+INSTANTIATE_TEST_SUITE_P(Colors, MainColorTest, ::testing::ValuesIn(kMainColorCases), CaseName<MainColorCase>);
 
-void ExpectPaneInsideEdges(const Screen& s, HWND pane, COLORREF color)
-{
+void ExpectPaneInsideEdges(const Screen& s, HWND pane, COLORREF color) {
     Box b = ChildBox(pane);
-    const POINT inside[] = {{b.x + 2, b.y + 2}, {b.x + b.width - 3, b.y + b.height - 3},
-                            {b.x + b.width / 2, b.y + b.height / 2}};
+    const POINT inside[] = {
+        {b.x + 2, b.y + 2}, {b.x + b.width - 3, b.y + b.height - 3}, {b.x + b.width / 2, b.y + b.height / 2}};
     for (POINT p : inside)
         EXPECT_EQ(ClientPixel(s, p.x, p.y), color) << p.x << "," << p.y;
     // The sunken edge's top and left sides are shadows; its outer bottom-right may be white.
-    const POINT edge[] = {{b.x, b.y + b.height / 2}, {b.x + 1, b.y + b.height / 2},
-                          {b.x + b.width / 2, b.y}, {b.x + b.width / 2, b.y + 1}};
+    const POINT edge[] = {{b.x, b.y + b.height / 2},
+                          {b.x + 1, b.y + b.height / 2},
+                          {b.x + b.width / 2, b.y},
+                          {b.x + b.width / 2, b.y + 1}};
     for (POINT p : edge)
         EXPECT_NE(ClientPixel(s, p.x, p.y), color) << p.x << "," << p.y;
 }
 
-TEST_F(PixelsTest, PanesFillInsideTheirSunkenEdges)
-{
+TEST_F(PixelsTest, PanesFillInsideTheirSunkenEdges) {
     run_winmain({[](Screen& s) {
         EXPECT_EQ(GetWindowLongA(g_hLeftPane, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
         ExpectPaneInsideEdges(s, g_hLeftPane, kWhite);
@@ -123,8 +117,7 @@ const PaneColorCase kPaneColorCases[] = {
 class PaneColorTest : public ProgramTest, public ::testing::WithParamInterface<PaneColorCase> {};
 
 // The panes read their settings at every paint; the class brushes keep the start-up white.
-TEST_P(PaneColorTest, PaintsEachPaneInItsOwnSetting)
-{
+TEST_P(PaneColorTest, PaintsEachPaneInItsOwnSetting) {
     const PaneColorCase& c = GetParam();
     run_winmain({[&](Screen&) {
                      g_leftColor = c.left;
@@ -139,11 +132,9 @@ TEST_P(PaneColorTest, PaintsEachPaneInItsOwnSetting)
                  }});
 }
 
-INSTANTIATE_TEST_SUITE_P(Colors, PaneColorTest, ::testing::ValuesIn(kPaneColorCases),
-                         CaseName<PaneColorCase>);
+INSTANTIATE_TEST_SUITE_P(Colors, PaneColorTest, ::testing::ValuesIn(kPaneColorCases), CaseName<PaneColorCase>);
 
-TEST_F(PixelsTest, ColorButtonShowsTheFocusLookAtStartUp)
-{
+TEST_F(PixelsTest, ColorButtonShowsTheFocusLookAtStartUp) {
     run_winmain({[](Screen& s) {
         EXPECT_EQ(WindowText(g_hCloseButton), "Close");
         EXPECT_EQ(WindowText(g_hColorButton), "Click To Change Window Color");

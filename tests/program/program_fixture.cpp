@@ -1,11 +1,9 @@
 #include "program_fixture.h"
 
-const char kInstruction[] =
-    "To change the color of the window click on \"Click To Change Window Color\" button";
+const char kInstruction[] = "To change the color of the window click on \"Click To Change Window Color\" button";
 const char kDialogHeader[] = "Changing the RGB values will change the color of the windows";
 
-void RestoreProgramDefaults()
-{
+void RestoreProgramDefaults() {
     g_mainColor = {236, 233, 216};
     g_leftColor = {255, 255, 255};
     g_rightColor = {255, 255, 255};
@@ -21,13 +19,11 @@ void RestoreProgramDefaults()
         box = NULL;
 }
 
-std::ostream& operator<<(std::ostream& out, const Box& box)
-{
+std::ostream& operator<<(std::ostream& out, const Box& box) {
     return out << "(" << box.x << ", " << box.y << ", " << box.width << ", " << box.height << ")";
 }
 
-Box ChildBox(HWND child)
-{
+Box ChildBox(HWND child) {
     RECT rect = {};
     GetWindowRect(child, &rect);
     POINT origin = {rect.left, rect.top};
@@ -35,47 +31,40 @@ Box ChildBox(HWND child)
     return {origin.x, origin.y, rect.right - rect.left, rect.bottom - rect.top};
 }
 
-SIZE ClientSize(HWND hwnd)
-{
+SIZE ClientSize(HWND hwnd) {
     RECT rect = {};
     GetClientRect(hwnd, &rect);
     return {rect.right, rect.bottom};
 }
 
-POINT ScreenPoint(int x, int y)
-{
+POINT ScreenPoint(int x, int y) {
     POINT point = {x, y};
     ClientToScreen(g_hMainWnd, &point);
     return point;
 }
 
-COLORREF ClientPixel(const Screen& screen, int x, int y)
-{
+COLORREF ClientPixel(const Screen& screen, int x, int y) {
     POINT point = ScreenPoint(x, y);
     return screen.pixel(point.x, point.y);
 }
 
-void MoveInClient(Screen& screen, int x, int y)
-{
+void MoveInClient(Screen& screen, int x, int y) {
     POINT point = ScreenPoint(x, y);
     screen.move_mouse(point.x, point.y);
 }
 
-void ClickInClient(Screen& screen, int x, int y)
-{
+void ClickInClient(Screen& screen, int x, int y) {
     POINT point = ScreenPoint(x, y);
     screen.click(point.x, point.y);
 }
 
-std::string WindowText(HWND hwnd)
-{
+std::string WindowText(HWND hwnd) {
     char text[256] = {};
     GetWindowTextA(hwnd, text, sizeof(text));
     return text;
 }
 
-int CountPixels(const Screen& screen, RECT area, COLORREF color)
-{
+int CountPixels(const Screen& screen, RECT area, COLORREF color) {
     int count = 0;
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
@@ -85,26 +74,22 @@ int CountPixels(const Screen& screen, RECT area, COLORREF color)
 
 // The dotted look alternates along a row; a plain button face, and its caption (which sits in
 // the middle rows), do not change color every other pixel over a long run.
-static bool RowIsDotted(const Screen& screen, int left, int right, int y)
-{
+static bool RowIsDotted(const Screen& screen, int left, int right, int y) {
     int changes = 0;
     for (int x = left + 1; x < right; ++x)
         changes += screen.pixel(x, y) != screen.pixel(x - 1, y);
     return changes > (right - left) / 2;
 }
 
-bool ShowsFocusLook(const Screen& screen, HWND button)
-{
+bool ShowsFocusLook(const Screen& screen, HWND button) {
     RECT rect = {};
     GetWindowRect(button, &rect);
     for (int y = rect.top + 2; y <= rect.top + 6; ++y)
-        if (RowIsDotted(screen, rect.left + 8, rect.right - 8, y))
-            return true;
+        if (RowIsDotted(screen, rect.left + 8, rect.right - 8, y)) return true;
     return false;
 }
 
-std::string Snapshot(const Screen& screen, HWND hwnd)
-{
+std::string Snapshot(const Screen& screen, HWND hwnd) {
     RECT rect = {};
     GetWindowRect(hwnd, &rect);
     std::string pixels;

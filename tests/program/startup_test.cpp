@@ -20,8 +20,7 @@ struct ClassCase {
 
 using StartupTest = ProgramTest;
 
-TEST_F(StartupTest, RegistersTheThreeClassesFromOneRecord)
-{
+TEST_F(StartupTest, RegistersTheThreeClassesFromOneRecord) {
     const ClassCase classes[] = {
         {"Main Window", MainWndProc, kDefaultMain},
         {"Left Window", LeftPaneProc, kWhite},
@@ -63,8 +62,7 @@ const CentreCase kCentreCases[] = {
 
 class CentreTest : public ProgramTest, public ::testing::WithParamInterface<CentreCase> {};
 
-TEST_P(CentreTest, PlacesTheOuterRectangleInTheMiddle)
-{
+TEST_P(CentreTest, PlacesTheOuterRectangleInTheMiddle) {
     const CentreCase& c = GetParam();
     RunOptions options;
     options.platform.screen_width = c.screen_width;
@@ -81,8 +79,7 @@ TEST_P(CentreTest, PlacesTheOuterRectangleInTheMiddle)
 
 INSTANTIATE_TEST_SUITE_P(Screens, CentreTest, ::testing::ValuesIn(kCentreCases), CaseName<CentreCase>);
 
-TEST_F(StartupTest, ShowsTheTitledWindowWithoutASizingBorder)
-{
+TEST_F(StartupTest, ShowsTheTitledWindowWithoutASizingBorder) {
     run_winmain({[](Screen& s) {
         ASSERT_NE(g_hMainWnd, nullptr);
         EXPECT_EQ(s.find_window(kTitle), g_hMainWnd);
@@ -102,8 +99,7 @@ TEST_F(StartupTest, ShowsTheTitledWindowWithoutASizingBorder)
 
 // The main color shows wherever the main window's own surface is: the divider gap and the band
 // below the panes; the panes start white.
-TEST_F(StartupTest, PaintsTheMainColorAroundWhitePanes)
-{
+TEST_F(StartupTest, PaintsTheMainColorAroundWhitePanes) {
     run_winmain({[](Screen& s) {
         EXPECT_EQ(ClientPixel(s, 199, 300), kDefaultMain);
         EXPECT_EQ(ClientPixel(s, 200, 486), kDefaultMain);
@@ -121,13 +117,15 @@ struct CloseCase {
 
 const CloseCase kSystemCloseCases[] = {
     {"sc_close", [](Screen&) { PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-    {"alt_f4", [](Screen& s) { s.chord({VK_MENU, VK_F4}); }},
+    {"alt_f4",
+     [](Screen& s) {
+         s.chord({VK_MENU, VK_F4});
+     }},
 };
 
 class SystemCloseTest : public ProgramTest, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(SystemCloseTest, EndsWinMainWithZero)
-{
+TEST_P(SystemCloseTest, EndsWinMainWithZero) {
     HWND window = NULL;
     RunResult result = run_winmain({[&](Screen&) { window = g_hMainWnd; }, GetParam().close});
     EXPECT_TRUE(result.finished);
@@ -140,15 +138,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, SystemCloseTest, ::testing::ValuesIn(kSystemClos
 
 // A class of the same name registered first makes the program's registration fail; its
 // procedure refuses creation, as a missing class would.
-LRESULT CALLBACK RefusingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_CREATE)
-        return -1;
+LRESULT CALLBACK RefusingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) return -1;
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-HINSTANCE StartWithSquatter(const char* className)
-{
+HINSTANCE StartWithSquatter(const char* className) {
     reset_platform();
     HINSTANCE instance = GetModuleHandleA(NULL);
     WNDCLASSEXA wc = {};
@@ -160,15 +155,13 @@ HINSTANCE StartWithSquatter(const char* className)
     return instance;
 }
 
-bool IsRegistered(HINSTANCE instance, const char* className)
-{
+bool IsRegistered(HINSTANCE instance, const char* className) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
     return GetClassInfoExA(instance, className, &wc) && wc.lpfnWndProc != RefusingProc;
 }
 
-TEST_F(StartupTest, FailedMainClassEndsWithZeroAndShowsNothing)
-{
+TEST_F(StartupTest, FailedMainClassEndsWithZeroAndShowsNothing) {
     HINSTANCE instance = StartWithSquatter("Main Window");
     char commandLine[] = "";
     EXPECT_EQ(WinMain(instance, NULL, commandLine, SW_SHOWDEFAULT), 0);
@@ -193,8 +186,7 @@ class MissingPaneTest : public ProgramTest, public ::testing::WithParamInterface
 
 // Start-up goes on after a failed pane class: the main window runs without the pane, whose area
 // shows the main color.
-TEST_P(MissingPaneTest, RunsWithoutThePane)
-{
+TEST_P(MissingPaneTest, RunsWithoutThePane) {
     const MissingPaneCase& c = GetParam();
     HINSTANCE instance = StartWithSquatter(c.failing_class);
     EXPECT_EQ(RegisterWindowClasses(instance), 0);
@@ -213,11 +205,9 @@ TEST_P(MissingPaneTest, RunsWithoutThePane)
     pump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, MissingPaneTest, ::testing::ValuesIn(kMissingPaneCases),
-                         CaseName<MissingPaneCase>);
+INSTANTIATE_TEST_SUITE_P(Failures, MissingPaneTest, ::testing::ValuesIn(kMissingPaneCases), CaseName<MissingPaneCase>);
 
-TEST_F(StartupTest, AttachesIconGroup134AsTheLargeIcon)
-{
+TEST_F(StartupTest, AttachesIconGroup134AsTheLargeIcon) {
     run_winmain({[](Screen&) {
         ASSERT_NE(g_hBigIcon, nullptr);
         EXPECT_EQ((HICON)SendMessageA(g_hMainWnd, WM_GETICON, ICON_BIG, 0), g_hBigIcon);
@@ -225,8 +215,7 @@ TEST_F(StartupTest, AttachesIconGroup134AsTheLargeIcon)
 }
 
 // Without the icon resource the program runs as usual.
-TEST_F(StartupTest, RunsWithoutTheIconResource)
-{
+TEST_F(StartupTest, RunsWithoutTheIconResource) {
     static const plat::ResourceTable kEmpty = {nullptr, 0};
     RunOptions options;
     options.module = plat::testing::make_module(&kEmpty);

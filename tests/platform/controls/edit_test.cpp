@@ -508,7 +508,6 @@ TEST_F(EditTest, ComboBoxFieldTakesAsManyDigitsAsFit) {
     screen().type("1234567890");
     pump();
     EXPECT_EQ(text_of(combo), "12345");  // 32 pixels inside the margins of its 34-pixel edit
-    screen().save_png("edit_in_combo.png");
     DeleteObject(font);
 }
 
@@ -655,7 +654,7 @@ TEST_F(EditTest, StylesFilterWhatIsTypedAndShown) {
 }
 
 TEST_F(EditTest, PasswordShowsAsterisksAndIsNeverCopied) {
-    HWND plain = make("Edit", "iiii", ES_AUTOHSCROLL, 10, 10, 200, 20, 8);
+    make("Edit", "iiii", ES_AUTOHSCROLL, 10, 10, 200, 20, 8);
     HWND secret = make("Edit", "iiii", ES_AUTOHSCROLL | ES_PASSWORD, 10, 40, 200, 20, 9);
     pump();
     RECT plain_ink = bounds_of(GetSysColor(COLOR_WINDOWTEXT), RECT{10, 10, 210, 30});
@@ -673,6 +672,23 @@ TEST_F(EditTest, PointerOverTheEditIsTheIBeam) {
     screen().move_mouse(50, 20);
     pump();
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+}
+
+// A short text in a 200-pixel field: the gap left of the ink minus the gap right of it.
+TEST_F(EditTest, AlignmentStylesPlaceTheText) {
+    struct Case {
+        DWORD style;
+        int min_balance, max_balance;
+    };
+    for (Case c : {Case{ES_LEFT, -200, -150}, Case{ES_CENTER, -4, 4}, Case{ES_RIGHT, 150, 200}}) {
+        HWND edit = make_edit("Hi", c.style);
+        pump();
+        RECT ink = bounds_of(GetSysColor(COLOR_WINDOWTEXT), RECT{10, 10, 210, 30});
+        int balance = (ink.left - 10) - (210 - ink.right);
+        EXPECT_GE(balance, c.min_balance) << c.style;
+        EXPECT_LE(balance, c.max_balance) << c.style;
+        DestroyWindow(edit);
+    }
 }
 
 }  // namespace

@@ -115,9 +115,12 @@ TEST_F(DefWindowProc, SystemKeysOpenTheKeyMenu) {
     EXPECT_TRUE(IsWindow(main_));
 }
 
-TEST_F(DefWindowProc, AltWithAnotherKeyIsNoLoneAlt) {
+TEST_F(DefWindowProc, AltWithAnotherKeyOrAClickIsNoLoneAlt) {
     screen().key_down(VK_MENU, "");
     screen().key('X', "");
+    screen().key_up(VK_MENU);
+    screen().key_down(VK_MENU, "");
+    screen().click(kMainClient.x + 50, kMainClient.y + 50);
     screen().key_up(VK_MENU);
     pump();
     EXPECT_TRUE(of(WM_SYSCOMMAND).empty());

@@ -57,6 +57,22 @@ TEST_F(MouseRouting, TransparentChildPassesThePointToTheSiblingBeneathThenThePar
     }
 }
 
+TEST_F(MouseRouting, StaticTextPassesClicksToItsParentUnlessItNotifies) {
+    struct Case {
+        DWORD style;
+        bool parent_gets_it;
+    } cases[] = {{0, true}, {SS_NOTIFY, false}};
+    for (const Case& c : cases) {
+        HWND label = child(main_, 0, 0, 200, 20, "Static", c.style);
+        log_.clear();
+        screen().click(kMainClient.x + 10, kMainClient.y + 10);
+        pump();
+        EXPECT_EQ(messages_to(main_, {WM_LBUTTONDOWN}).size(), c.parent_gets_it ? 1u : 0u) << c.style;
+        DestroyWindow(label);
+        screen().advance_time(1000);
+    }
+}
+
 TEST_F(MouseRouting, CaptureGetsEverythingOutsideWithNegativeCoordinates) {
     HWND target = child(main_, 100, 100, 50, 50);
     EXPECT_EQ(SetCapture(target), nullptr);
