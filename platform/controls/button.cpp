@@ -44,9 +44,7 @@ struct ButtonState {
     HFONT font = nullptr;     // null: the system font, the DC's default
 };
 
-ButtonState* state_of(HWND hwnd) {
-    return reinterpret_cast<ButtonState*>(GetWindowLongPtrA(hwnd, 0));
-}
+ButtonState* state_of(HWND hwnd) { return control_state<ButtonState>(hwnd); }
 
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
@@ -89,12 +87,7 @@ bool pointer_over(HWND hwnd, LPARAM lParam) {
     return PtInRect(&client, point) != FALSE;
 }
 
-void notify_clicked(HWND hwnd) {
-    HWND parent = GetParent(hwnd);
-    if (!parent) return;
-    int id = static_cast<int>(GetWindowLongPtrA(hwnd, GWLP_ID));
-    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
-}
+void notify_clicked(HWND hwnd) { notify_parent(hwnd, BN_CLICKED); }
 
 void start_press(HWND hwnd, ButtonState& state, PressSource source) {
     state.press.press();
@@ -124,16 +117,6 @@ void cancel_press(HWND hwnd, ButtonState& state) {
 
 // --- Message handlers ----------------------------------------------------------------------
 
-LRESULT on_nccreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new ButtonState));
-    return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
-}
-
-LRESULT on_ncdestroy(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    delete state_of(hwnd);
-    SetWindowLongPtrA(hwnd, 0, 0);
-    return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
-}
 
 LRESULT on_paint(HWND hwnd, ButtonState& state) {
     PAINTSTRUCT ps;
@@ -274,8 +257,8 @@ LRESULT dispatch_with_state(HWND hwnd, ButtonState& state, UINT msg, WPARAM wPar
 
 LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_NCCREATE: return on_nccreate(hwnd, wParam, lParam);
-        case WM_NCDESTROY: return on_ncdestroy(hwnd, wParam, lParam);
+        case WM_NCCREATE: return create_control_state<ButtonState>(hwnd, wParam, lParam);
+        case WM_NCDESTROY: return destroy_control_state<ButtonState>(hwnd, wParam, lParam);
         case WM_ERASEBKGND: return 1;  // the face covers the whole client area
         case WM_GETDLGCODE: return on_getdlgcode(hwnd);
         case WM_SETTEXT: return on_settext(hwnd, wParam, lParam);

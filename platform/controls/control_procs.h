@@ -13,5 +13,6 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK combo_list_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // listbox_dropdown.cpp
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // edit.cpp
 LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // combobox.cpp
+LRESULT CALLBACK menu_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // menu_window.cpp
 
 }  // namespace plat::controls

@@ -33,6 +33,7 @@ void register_control_classes() {
     register_class("ComboLBox", combo_list_proc, CS_DBLCLKS | CS_SAVEBITS, kStatePointerBytes);
     register_class("Edit", edit_proc, CS_DBLCLKS, kStatePointerBytes, IDC_IBEAM);
     register_class("ComboBox", combobox_proc, CS_DBLCLKS, kStatePointerBytes);
+    register_class("#32768", menu_proc, CS_DBLCLKS | CS_SAVEBITS, kStatePointerBytes);  // popup menus
 }
 
 }  // namespace plat::controls

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/control_procs.h"
+#include "controls/control_state.h"
 
 namespace plat::controls {
 
@@ -28,9 +29,7 @@ struct StaticState {
     HFONT font = nullptr;  // null: the system font, the DC's default
 };
 
-StaticState* state_of(HWND hwnd) {
-    return reinterpret_cast<StaticState*>(GetWindowLongPtrA(hwnd, 0));
-}
+StaticState* state_of(HWND hwnd) { return control_state<StaticState>(hwnd); }
 
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
@@ -73,17 +72,6 @@ void paint_static(HWND hwnd, HDC hdc) {
 
 // --- Handlers ------------------------------------------------------------------------------
 
-LRESULT on_nccreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new StaticState));
-    return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
-}
-
-LRESULT on_ncdestroy(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    delete state_of(hwnd);
-    SetWindowLongPtrA(hwnd, 0, 0);
-    return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
-}
-
 LRESULT on_paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
@@ -125,8 +113,8 @@ LRESULT on_enable(HWND hwnd) {
 
 LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_NCCREATE: return on_nccreate(hwnd, wParam, lParam);
-        case WM_NCDESTROY: return on_ncdestroy(hwnd, wParam, lParam);
+        case WM_NCCREATE: return create_control_state<StaticState>(hwnd, wParam, lParam);
+        case WM_NCDESTROY: return destroy_control_state<StaticState>(hwnd, wParam, lParam);
         case WM_PAINT: return on_paint(hwnd);
         case WM_ERASEBKGND: return 1;  // the paint fills the background with the parent's brush
         case WM_SETTEXT: return on_settext(hwnd, wParam, lParam);

@@ -11,6 +11,13 @@ void send_command(Window* window, UINT command, LPARAM lParam) {
     send_message(top_level_of(window), WM_SYSCOMMAND, command, lParam);
 }
 
+// A caption drag carries its hit code (SC_MOVE | HTCAPTION); the system menu's Move carries none
+// and moves by keys.
+void move(Window* window, WPARAM wParam, LPARAM lParam) {
+    if ((wParam & 0x000F) == 0) return nonclient::run_keyboard_move_loop(window);
+    nonclient::run_move_loop(window, input::unpack_point(lParam));
+}
+
 }  // namespace
 
 LRESULT on_nc_activate(Window* window, WPARAM wParam) {
@@ -60,7 +67,7 @@ LRESULT on_sys_command(Window* window, WPARAM wParam, LPARAM lParam) {
             show_window(window, SW_RESTORE);
             return 0;
         case SC_MOVE:
-            nonclient::run_move_loop(window, input::unpack_point(lParam));
+            move(window, wParam, lParam);
             return 0;
         case SC_KEYMENU:
         case SC_MOUSEMENU:

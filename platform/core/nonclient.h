@@ -33,13 +33,15 @@ LRESULT on_nc_left_button_down(Window* window, int hit, POINT screen);
 LRESULT on_nc_left_button_double_click(Window* window, int hit, POINT screen);
 // SC_MOVE: follows the pointer until the button is released.
 void run_move_loop(Window* window, POINT start_screen);
+// SC_MOVE chosen from the system menu: arrows, Enter and Escape, the pointer following.
+void run_keyboard_move_loop(Window* window);
 
 }  // namespace plat::nonclient
 
 namespace plat {
 
 // Opens the window's system menu (Alt+Space, a click on the caption icon, F10 and a lone Alt
-// without a menu bar). Menus are not there yet, so it shows nothing.
+// without a menu bar, which show nothing) and sends the command chosen.
 void open_system_menu(Window* window, UINT command, LPARAM lParam);
 
 }  // namespace plat

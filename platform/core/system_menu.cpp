@@ -1,13 +1,30 @@
-// The system menu's hook. The menu itself arrives with the menu classes; until then opening it
-// shows nothing, which is also what a window without a menu bar shows for F10 and a lone Alt.
+// The system menu's hook: Alt+Space and a press on the caption icon open the window's system
+// menu under the icon, and the command chosen goes to the window as WM_SYSCOMMAND. F10 and a
+// lone Alt would go to a menu bar; without one they show nothing.
+#include "controls/menu.h"
 #include "core/nonclient.h"
+#include "core/window_manager.h"
 
 namespace plat {
+namespace {
+
+// The menu's top-left: the caption's bottom-left corner, on the screen.
+POINT system_menu_point(const Window* window) {
+    theme::CaptionParts parts = theme::caption_parts(window->rect.right - window->rect.left, window->style, window->ex_style);
+    return POINT{window->rect.left + parts.caption.left, window->rect.top + parts.caption.bottom};
+}
+
+}  // namespace
 
 void open_system_menu(Window* window, UINT command, LPARAM lParam) {
-    (void)window;
-    (void)command;
-    (void)lParam;
+    bool by_mouse = (command & 0xFFF0) == SC_MOUSEMENU;
+    if (!by_mouse && lParam != ' ') return;
+    Window* top = top_level_of(window);
+    if (!(top->style & WS_SYSMENU) || menus::menu_loop_running()) return;
+    HWND hwnd = top->handle;
+    DWORD opened_time = static_cast<DWORD>(GetMessageTime());
+    UINT chosen = menus::track_system_menu(hwnd, system_menu_point(top), by_mouse, opened_time);
+    if (Window* still = window_from_handle(hwnd); still && chosen) send_message(still, WM_SYSCOMMAND, chosen, 0);
 }
 
 }  // namespace plat

@@ -19,6 +19,9 @@ namespace plat {
 void ensure_platform_started();
 // Destroys every window, class, timer and queued message (tests).
 void reset_window_manager();
+// Destroys every top-level window that is still open, with the messages DestroyWindow sends, as
+// the native system does when the thread that made them ends.
+void destroy_all_windows();
 
 // --- Geometry ----------------------------------------------------------------------------------
 RECT window_rect_on_screen(const Window* window);
@@ -89,6 +92,10 @@ void move_top_level(Window* window, POINT top_left);
 // Live cursors (defined by the cursor code) and live menus (defined by the menu code).
 size_t live_cursor_count();
 size_t live_menu_count();
+
+// --- Menus --------------------------------------------------------------------------------------
+// Destroys the window's copy of the system menu, if it made one (defined by the menu code).
+void forget_system_menu(HWND hwnd);
 
 // --- System classes ----------------------------------------------------------------------------
 // Registers a class that every module can use ("Button", "Static", "#32770", ...).

@@ -124,6 +124,7 @@ Window* new_window(WindowClass* cls, const CREATESTRUCTA& cs, Window* parent, Wi
 // Frees a window whose WM_NCDESTROY has been sent.
 void release(Window* w) {
     release_dcs_of(w->handle);
+    forget_system_menu(w->handle);
     unlink(w);
     if (w->surface_id) backend().destroy_surface(w->surface_id);
     for (Window* top : g_top_levels) {
@@ -267,7 +268,18 @@ void raise_top_level(Window* window) {
     if (window->surface_id) backend().raise_surface(window->surface_id);
 }
 
+void destroy_all_windows() {
+    std::vector<HWND> open;
+    for (Window* w : g_top_levels) open.push_back(w->handle);
+    for (HWND h : open) {
+        if (window_from_handle(h)) DestroyWindow(h);
+    }
+}
+
 void drop_all_windows() {
+    // Windows still open are destroyed properly first, so that their procedures free what they
+    // hold; then whatever is left is dropped.
+    destroy_all_windows();
     std::vector<HWND> all;
     g_windows.for_each([&](void* h, Window&) { all.push_back(static_cast<HWND>(h)); });
     for (HWND h : all) {

@@ -2,6 +2,8 @@
 #include "gdi/dc.h"
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "core/handles.h"
 #include "gdi/dc_state.h"
@@ -23,6 +25,20 @@ HGDIOBJ swap_selection(H& slot, H object) {
     H previous = slot;
     slot = object;
     return previous;
+}
+
+// One attribute of the DC behind `hdc`, or `failed` for a bad handle, as the Get* functions report it.
+template <class T>
+T dc_attribute(HDC hdc, T DeviceContext::*field, std::type_identity_t<T> failed) {
+    const DeviceContext* dc = find_dc(hdc);
+    return dc ? dc->*field : failed;
+}
+
+// Replaces one attribute and returns the old value, as the Set* functions report it.
+template <class T>
+T exchange_dc_attribute(HDC hdc, T DeviceContext::*field, std::type_identity_t<T> value, std::type_identity_t<T> failed) {
+    DeviceContext* dc = find_dc(hdc);
+    return dc ? std::exchange(dc->*field, value) : failed;
 }
 
 HGDIOBJ select_into(DeviceContext& dc, HGDIOBJ object) {
@@ -81,7 +97,9 @@ size_t live_dc_count() { return dcs().live_count(); }
 
 }  // namespace plat::gdi
 
+using plat::gdi::dc_attribute;
 using plat::gdi::DeviceContext;
+using plat::gdi::exchange_dc_attribute;
 using plat::gdi::find_dc;
 
 extern "C" {
@@ -93,43 +111,23 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
-    DeviceContext* dc = find_dc(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF previous = dc->text_color;
-    dc->text_color = color & 0xFFFFFF;
-    return previous;
+    return exchange_dc_attribute(hdc, &DeviceContext::text_color, color & 0xFFFFFF, CLR_INVALID);
 }
 
-COLORREF WINAPI GetTextColor(HDC hdc) {
-    DeviceContext* dc = find_dc(hdc);
-    return dc ? dc->text_color : CLR_INVALID;
-}
+COLORREF WINAPI GetTextColor(HDC hdc) { return dc_attribute(hdc, &DeviceContext::text_color, CLR_INVALID); }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
-    DeviceContext* dc = find_dc(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF previous = dc->bk_color;
-    dc->bk_color = color & 0xFFFFFF;
-    return previous;
+    return exchange_dc_attribute(hdc, &DeviceContext::bk_color, color & 0xFFFFFF, CLR_INVALID);
 }
 
-COLORREF WINAPI GetBkColor(HDC hdc) {
-    DeviceContext* dc = find_dc(hdc);
-    return dc ? dc->bk_color : CLR_INVALID;
-}
+COLORREF WINAPI GetBkColor(HDC hdc) { return dc_attribute(hdc, &DeviceContext::bk_color, CLR_INVALID); }
 
 int WINAPI SetBkMode(HDC hdc, int mode) {
-    DeviceContext* dc = find_dc(hdc);
-    if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
-    int previous = dc->bk_mode;
-    dc->bk_mode = mode;
-    return previous;
+    if (mode != OPAQUE && mode != TRANSPARENT) return 0;
+    return exchange_dc_attribute(hdc, &DeviceContext::bk_mode, mode, 0);
 }
 
-int WINAPI GetBkMode(HDC hdc) {
-    DeviceContext* dc = find_dc(hdc);
-    return dc ? dc->bk_mode : 0;
-}
+int WINAPI GetBkMode(HDC hdc) { return dc_attribute(hdc, &DeviceContext::bk_mode, 0); }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DeviceContext* dc = find_dc(hdc);

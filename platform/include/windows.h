@@ -917,8 +917,15 @@ typedef struct {
 #define MF_DISABLED 0x00000002L
 #define MF_SEPARATOR 0x00000800L
 #define MF_DEFAULT 0x00001000L
+#define MF_HILITE 0x00000080L
+#define MF_SYSMENU 0x00002000L
 #define TPM_LEFTALIGN 0x0000L
 #define TPM_RIGHTBUTTON 0x0002L
+#define TPM_CENTERALIGN 0x0004L
+#define TPM_RIGHTALIGN 0x0008L
+#define TPM_TOPALIGN 0x0000L
+#define TPM_VCENTERALIGN 0x0010L
+#define TPM_BOTTOMALIGN 0x0020L
 #define TPM_RETURNCMD 0x0100L
 
 // ---------------------------------------------------------------------------------------------

@@ -66,43 +66,12 @@ private:
         ok_ = false;
         return false;
     }
-    static std::string cp1252_from_utf16(const std::u16string& units);
 
     const uint8_t* data_;
     size_t size_;
     size_t pos_ = 0;
     bool ok_ = true;
 };
-
-void append_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::string Reader::cp1252_from_utf16(const std::u16string& units) {
-    std::string utf8;
-    for (size_t i = 0; i < units.size(); ++i) {
-        uint32_t cp = units[i];
-        bool pair = cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
-        if (pair) cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
-        if (cp >= 0xD800 && cp < 0xE000) continue;  // a lone surrogate stands for nothing
-        append_utf8(utf8, cp);
-    }
-    return cp1252_from_utf8(utf8);
-}
 
 bool read_item(Reader& r, DialogItemTemplate& item) {
     r.align4();

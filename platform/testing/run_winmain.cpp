@@ -22,6 +22,11 @@ RunResult run_winmain(const std::vector<Step>& steps, const RunOptions& options)
     result.exit_code = WinMain(module, nullptr, command_line, options.cmd_show);
     result.finished = !steps_out;
     set_idle_hook({});
+    // Whatever the program left open goes now, as when its thread ends natively.
+    destroy_all_windows();
+    MSG leftover;
+    while (PeekMessageA(&leftover, nullptr, 0, 0, PM_REMOVE)) {
+    }
     return result;
 }
 

@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kDialogTitle = "RGB Values";
 constexpr Rgb kWhite{255, 255, 255};
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 // Client-area points of the main window's layout at its start-up size (792 x 566).
 constexpr int kPaneY = 300;             // a row through both panes
@@ -116,16 +117,19 @@ TEST_F(InteractionTest, ColorDialogOpensCentredOnTheScreen) {
     EXPECT_LE(std::abs(r.y + r.height / 2 - 384), 1);
 }
 
-// Input the program must ignore leaves no trace of its own, so each of these tests ends with a
-// step that only works if the ignored input really was ignored: the dialog closes by Alt+F4
-// (which would have ended the program, had the dialog been gone), and opening it again proves
-// the program is still there.
+// Input the program must ignore leaves no trace of its own, so these tests end with a step that
+// only works if the ignored input really was ignored: the dialog is closed (Alt+F4 would have
+// ended the program, had the dialog been gone) and opening it again proves the program is there.
 TEST_F(InteractionTest, OwnerTakesNoInputWhileTheDialogRuns) {
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(open_dialog()) << shot();
+    const auto dialog = open_dialog();
+    ASSERT_TRUE(dialog) << shot();
     const auto [x, y] = at(kCloseButtonX, kButtonY);
     x_->click(x, y);
-    ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
+    // Closed by mouse: keys sent while the click is still being handled could meet SDL's
+    // re-reading of the keyboard after the pointer grab ends, and lose the Alt.
+    const auto [box_x, box_y] = close_box_centre(*dialog, kDialogStyle, WS_EX_DLGMODALFRAME);
+    x_->click(box_x, box_y);
     ASSERT_TRUE(wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs)) << shot();
     EXPECT_TRUE(open_dialog()) << "the click on the owner's Close button went through " << shot();
 }

@@ -3,12 +3,9 @@
 
 #include "driver/xvfb_server.h"
 #include "program_test.h"
-#include "theme/metrics.h"
 
 namespace e2e {
 namespace {
-
-constexpr DWORD kMainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 size_t count_lines(const std::string& text) {
     size_t lines = 0;
@@ -71,9 +68,7 @@ TEST_F(MainWindowTest, AltF4EndsTheProgramWithExitCode0) {
 TEST_F(MainWindowTest, CloseBoxEndsTheProgramWithExitCode0) {
     const auto window = launch_main_window();
     ASSERT_TRUE(window) << shot();
-    const Rect outer = x_->geometry(*window).value_or(Rect{});
-    const RECT box = plat::theme::caption_parts(outer.width, kMainStyle, 0).close_box;
-    const int x = outer.x + (box.left + box.right) / 2, y = outer.y + (box.top + box.bottom) / 2;
+    const auto [x, y] = close_box_centre(*window, kMainStyle, 0);
     ASSERT_TRUE(wait_until_ready(*window)) << shot();
     x_->click(x, y);
     const Exit exit = program_.wait(kExitLimitMs);

@@ -3,15 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "driver/png_writer.h"
 #include "driver/xvfb_server.h"
 #include "theme/metrics.h"
 
 namespace e2e {
 namespace {
-
-// The main window's style, which decides its frame.
-constexpr DWORD kMainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 std::string lsan_options() {
     const char* existing = std::getenv("LSAN_OPTIONS");
@@ -63,6 +62,12 @@ Rect ProgramTest::client_area(XWindow main_window) const {
     const RECT insets = plat::theme::nonclient_insets(kMainStyle, 0);
     return Rect{outer.x + insets.left, outer.y + insets.top, outer.width - insets.left - insets.right,
                 outer.height - insets.top - insets.bottom};
+}
+
+std::pair<int, int> ProgramTest::close_box_centre(XWindow window, DWORD style, DWORD ex_style) const {
+    const Rect outer = x_->geometry(window).value_or(Rect{});
+    const RECT box = plat::theme::caption_parts(outer.width, style, ex_style).close_box;
+    return {outer.x + (box.left + box.right) / 2, outer.y + (box.top + box.bottom) / 2};
 }
 
 std::pair<int, int> ProgramTest::client_point(XWindow main_window, int x, int y) const {

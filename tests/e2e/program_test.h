@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@ namespace e2e {
 
 inline constexpr const char* kMainTitle = "Vandrell window with dynamic color changing";
 inline constexpr Rgb kDefaultMainColor{236, 233, 216};
+inline constexpr DWORD kMainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 // Limits against hanging. Generous, because two cores are shared; no test measures them.
 inline constexpr int kStartLimitMs = 10000;
@@ -32,6 +34,8 @@ protected:
     std::optional<XWindow> launch_main_window();
     // The main window's client area on the screen, from its outer rectangle and frame.
     Rect client_area(XWindow main_window) const;
+    // The screen point in the middle of a window's close box, for a window of the given styles.
+    std::pair<int, int> close_box_centre(XWindow window, DWORD style, DWORD ex_style) const;
     // Screen point of a point in the main window's client area.
     std::pair<int, int> client_point(XWindow main_window, int x, int y) const;
     // Waits until the main window shows its first paint (the main color in the gap between the

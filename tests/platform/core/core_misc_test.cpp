@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core_fixture.h"
+#include "core/text_encoding.h"
 #include "theme/metrics.h"
 
 namespace core_test {
@@ -83,6 +84,25 @@ TEST_F(MiscTest, LastErrorIsKept) {
 
 namespace core_test {
 namespace {
+
+// Resource templates store text as UTF-16; the program sees it in its ANSI code page.
+TEST(TextEncodingTest, Utf16ToCp1252) {
+    struct Case {
+        std::u16string units;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {u"OK", "OK"},
+        {u"caf\u00E9", "caf\xE9"},
+        {u"\u20AC5 \u2026", "\x80" "5 \x85"},
+        {u"a\u4E2Db", "ab"},                              // not in the code page
+        {u"x\U0001F600y", "xy"},                          // a surrogate pair, outside the page
+        {std::u16string{u'a', char16_t(0xD800), u'b'}, "ab"},  // a lone high surrogate
+        {std::u16string{char16_t(0xDC00), u'c'}, "c"},         // a lone low surrogate
+        {u"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::cp1252_from_utf16(c.units), c.expected);
+}
 
 TEST(RectTest, IntersectAndUnion) {
     struct Case {

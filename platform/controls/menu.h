@@ -1,0 +1,16 @@
+// What the window manager asks of the menus: whether a menu is open, and the window's system
+// menu run as a popup.
+#pragma once
+
+#include <windows.h>
+
+namespace plat::menus {
+
+bool menu_loop_running();
+
+// Opens the window's system menu at `at` (screen) with its items enabled for the window's style
+// and state, and returns the command chosen, or 0. From the keyboard the first enabled item starts
+// hot; `opened_time` is the time of the press that opened it by mouse.
+UINT track_system_menu(HWND window, POINT at, bool by_mouse, DWORD opened_time);
+
+}  // namespace plat::menus
