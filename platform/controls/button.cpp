@@ -8,7 +8,10 @@
 
 #include <string>
 
+#include "controls/control_helpers.h"
+#include "controls/control_notify.h"
 #include "controls/control_procs.h"
+#include "controls/control_state.h"
 #include "core/press_tracker.h"
 
 namespace plat::controls {
@@ -83,8 +86,7 @@ void paint_button(HWND hwnd, HDC hdc, const ButtonState& state) {
 bool pointer_over(HWND hwnd, LPARAM lParam) {
     RECT client;
     GetClientRect(hwnd, &client);
-    POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-    return PtInRect(&client, point) != FALSE;
+    return PtInRect(&client, point_from_lparam(lParam)) != FALSE;
 }
 
 void notify_clicked(HWND hwnd) { notify_parent(hwnd, BN_CLICKED); }
@@ -116,7 +118,6 @@ void cancel_press(HWND hwnd, ButtonState& state) {
 }
 
 // --- Message handlers ----------------------------------------------------------------------
-
 
 LRESULT on_paint(HWND hwnd, ButtonState& state) {
     PAINTSTRUCT ps;

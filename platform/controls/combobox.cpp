@@ -20,7 +20,11 @@
 #include "controls/combo_list.h"
 #include "controls/combobox_geometry.h"
 #include "controls/combobox_internal.h"
+#include "controls/control_helpers.h"
+#include "controls/control_notify.h"
 #include "controls/control_procs.h"
+#include "controls/control_state.h"
+#include "core/rect_math.h"
 #include "theme/theme.h"
 
 namespace plat::controls {
@@ -51,17 +55,6 @@ std::string item_text(const ComboState& state, int index) {
 }
 
 // --- Life ---------------------------------------------------------------------------------------
-
-int font_height(HWND hwnd, HFONT font) {
-    HDC hdc = GetDC(hwnd);
-    if (!hdc) return 0;
-    HGDIOBJ old = font ? SelectObject(hdc, font) : nullptr;
-    TEXTMETRICA metrics{};
-    BOOL measured = GetTextMetricsA(hdc, &metrics);
-    if (old) SelectObject(hdc, old);
-    ReleaseDC(hwnd, hdc);
-    return measured ? metrics.tmHeight : 0;
-}
 
 // One layout for the children: the edit fills the field left of the button.
 void layout(HWND hwnd, const ComboState& state) {
@@ -97,13 +90,9 @@ HWND create_edit(HWND hwnd, const ComboState& state) {
     return CreateWindowExA(0, "Edit", "", style, 0, 0, 0, 0, hwnd, id, nullptr, nullptr);
 }
 
-LRESULT on_nc_create(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* state = new ComboState;
-    state->style = static_cast<DWORD>(create->style);
-    state->dropped_height = create->cy;
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
-    return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
+void init_state(ComboState& state, const CREATESTRUCTA& create) {
+    state.style = static_cast<DWORD>(create.style);
+    state.dropped_height = create.cy;
 }
 
 LRESULT on_create(HWND hwnd, ComboState& state) {
@@ -121,12 +110,6 @@ LRESULT on_destroy(HWND hwnd, ComboState& state) {
     if (state.list) DestroyWindow(state.list);
     state.list = nullptr;
     return 0;
-}
-
-LRESULT on_nc_destroy(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    delete combo_state(hwnd);
-    SetWindowLongPtrA(hwnd, 0, 0);
-    return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
 }
 
 LRESULT on_window_pos_changing(ComboState& state, WINDOWPOS* pos) {
@@ -215,14 +198,10 @@ LRESULT on_set_edit_sel(const ComboState& state, LPARAM lParam) {
 
 // --- Mouse, focus and edit notifications --------------------------------------------------------
 
-bool in_rect(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 LRESULT on_button_down(HWND hwnd, ComboState& state, LPARAM lParam) {
-    POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    POINT point = point_from_lparam(lParam);
     SetFocus(hwnd);
-    bool on_button = in_rect(parts_of(hwnd, state).button, point) || is_drop_list(state.style);
+    bool on_button = rect_contains(parts_of(hwnd, state).button, point) || is_drop_list(state.style);
     if (!on_button) return 0;
     if (state.dropped) {
         combo_close(hwnd, state, false);
@@ -258,10 +237,12 @@ void focus_changed(HWND hwnd, ComboState& state, bool focused) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-// Typing goes to the edit: the combo box passes the focus on, even when told directly.
+// Typing goes to the edit: the combo box passes the focus on, even when told directly, and
+// selects the edit's text so that what the user types replaces it.
 LRESULT on_set_focus(HWND hwnd, ComboState& state) {
     if (state.edit) {
         SetFocus(state.edit);
+        SendMessageA(state.edit, EM_SETSEL, 0, -1);
         return 0;
     }
     focus_changed(hwnd, state, true);
@@ -368,12 +349,9 @@ LRESULT on_paint(HWND hwnd, const ComboState& state) {
 
 // --- Shared with combobox_dropdown.cpp ------------------------------------------------------------
 
-ComboState* combo_state(HWND hwnd) { return reinterpret_cast<ComboState*>(GetWindowLongPtrA(hwnd, 0)); }
+ComboState* combo_state(HWND hwnd) { return control_state<ComboState>(hwnd); }
 
-void combo_notify(HWND hwnd, int code) {
-    WPARAM wParam = MAKEWPARAM(GetDlgCtrlID(hwnd), code);
-    SendMessageA(GetParent(hwnd), WM_COMMAND, wParam, reinterpret_cast<LPARAM>(hwnd));
-}
+void combo_notify(HWND hwnd, int code) { send_notification(GetParent(hwnd), hwnd, code); }
 
 void combo_set_text(HWND hwnd, ComboState& state, const char* text) {
     state.setting_text = true;
@@ -402,13 +380,13 @@ void combo_select(HWND hwnd, ComboState& state, int index) {
 
 // One dispatch line per message; it is long only because a combo box answers many messages.
 LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) return on_nc_create(hwnd, wParam, lParam);
+    if (msg == WM_NCCREATE) return create_control_state<ComboState>(hwnd, wParam, lParam, init_state);
     ComboState* state = combo_state(hwnd);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_CREATE: return on_create(hwnd, *state);
         case WM_DESTROY: return on_destroy(hwnd, *state);
-        case WM_NCDESTROY: return on_nc_destroy(hwnd, wParam, lParam);
+        case WM_NCDESTROY: return destroy_control_state<ComboState>(hwnd, wParam, lParam);
         case WM_WINDOWPOSCHANGING: return on_window_pos_changing(*state, reinterpret_cast<WINDOWPOS*>(lParam));
         case WM_SIZE: return on_size(hwnd, *state);
         case WM_PAINT: return on_paint(hwnd, *state);

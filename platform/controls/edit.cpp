@@ -15,19 +15,16 @@
 #include <cstring>
 #include <string>
 
+#include "controls/control_notify.h"
 #include "controls/control_procs.h"
+#include "controls/control_state.h"
 #include "controls/edit_internal.h"
 
 namespace plat::controls {
 
-EditState* edit_state(HWND hwnd) { return reinterpret_cast<EditState*>(GetWindowLongPtrA(hwnd, 0)); }
+EditState* edit_state(HWND hwnd) { return control_state<EditState>(hwnd); }
 
-void edit_notify(HWND hwnd, int code) {
-    HWND parent = GetParent(hwnd);
-    if (!parent) return;
-    WPARAM wParam = MAKEWPARAM(GetDlgCtrlID(hwnd), code);
-    SendMessageA(parent, WM_COMMAND, wParam, reinterpret_cast<LPARAM>(hwnd));
-}
+void edit_notify(HWND hwnd, int code) { notify_parent(hwnd, code); }
 
 void edit_text_changed(HWND hwnd, EditState& state) {
     edit_update_view(hwnd, state);
@@ -44,19 +41,9 @@ namespace {
 
 // --- Life -----------------------------------------------------------------------------------------
 
-LRESULT on_nc_create(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    auto* state = new EditState;
-    state->style = static_cast<DWORD>(create->style);
-    if (create->lpszName && !IS_INTRESOURCE(create->lpszName)) state->model.set_text(create->lpszName);
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
-    return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
-}
-
-LRESULT on_nc_destroy(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    delete edit_state(hwnd);
-    SetWindowLongPtrA(hwnd, 0, 0);
-    return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
+void init_state(EditState& state, const CREATESTRUCTA& create) {
+    state.style = static_cast<DWORD>(create.style);
+    if (create.lpszName && !IS_INTRESOURCE(create.lpszName)) state.model.set_text(create.lpszName);
 }
 
 LRESULT on_size(HWND hwnd, EditState& state) {
@@ -210,8 +197,8 @@ LRESULT dispatch(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lP
 }  // namespace
 
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) return on_nc_create(hwnd, wParam, lParam);
-    if (msg == WM_NCDESTROY) return on_nc_destroy(hwnd, wParam, lParam);
+    if (msg == WM_NCCREATE) return create_control_state<EditState>(hwnd, wParam, lParam, init_state);
+    if (msg == WM_NCDESTROY) return destroy_control_state<EditState>(hwnd, wParam, lParam);
     EditState* state = edit_state(hwnd);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     return dispatch(hwnd, *state, msg, wParam, lParam);

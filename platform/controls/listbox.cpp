@@ -2,6 +2,7 @@
 // and keyboard selection, and LBN_ notifications to the parent.
 #include <windows.h>
 
+#include "controls/control_notify.h"
 #include "controls/control_procs.h"
 #include <string>
 
@@ -11,10 +12,8 @@ namespace plat::controls {
 
 namespace {
 
-void notify_parent(HWND hwnd, const ListBoxState& state, int code) {
-    WPARAM wParam = MAKEWPARAM(GetDlgCtrlID(hwnd), code);
-    SendMessageA(state.notify, WM_COMMAND, wParam, reinterpret_cast<LPARAM>(hwnd));
-}
+// The list tells `state.notify`, which is not always its parent.
+void notify_parent(HWND hwnd, const ListBoxState& state, int code) { send_notification(state.notify, hwnd, code); }
 
 // Selection changes made by the user are told to the parent; LB_SETCURSEL ones are not.
 void user_select(HWND hwnd, ListBoxState& state, int index) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "controls/control_state.h"
 #include "controls/listbox_internal.h"
 #include "theme/metrics.h"
 #include "theme/theme.h"
@@ -23,17 +24,6 @@ constexpr int kWheelLines = 3;  // items scrolled per wheel notch
 std::string text_from(LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
     return text ? std::string(text) : std::string();
-}
-
-int font_height(HWND hwnd, HFONT font) {
-    HDC hdc = GetDC(hwnd);
-    if (!hdc) return 0;
-    HGDIOBJ old = font ? SelectObject(hdc, font) : nullptr;
-    TEXTMETRICA metrics{};
-    BOOL measured = GetTextMetricsA(hdc, &metrics);
-    if (old) SelectObject(hdc, old);
-    ReleaseDC(hwnd, hdc);
-    return measured ? metrics.tmHeight : 0;
 }
 
 void measure_items(HWND hwnd, ListBoxState& state) {
@@ -310,12 +300,6 @@ LRESULT on_create(HWND hwnd, ListBoxState& state) {
     return 0;
 }
 
-LRESULT on_nc_destroy(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    delete list_state(hwnd);
-    SetWindowLongPtrA(hwnd, 0, 0);
-    return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
-}
-
 LRESULT on_size(HWND hwnd, ListBoxState& state) {
     relayout(hwnd, state);
     return 0;
@@ -328,20 +312,14 @@ LRESULT invalidate(HWND hwnd) {
 
 }  // namespace
 
-ListBoxState* list_state(HWND hwnd) { return reinterpret_cast<ListBoxState*>(GetWindowLongPtrA(hwnd, 0)); }
-
-POINT point_from_lparam(LPARAM lParam) {
-    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
+ListBoxState* list_state(HWND hwnd) { return control_state<ListBoxState>(hwnd); }
 
 LRESULT list_nc_create(HWND hwnd, WPARAM wParam, LPARAM lParam, bool popup) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* state = new ListBoxState;
-    state->style = static_cast<DWORD>(create->style);
-    state->popup = popup;
-    state->notify = popup && create->lpCreateParams ? static_cast<HWND>(create->lpCreateParams) : create->hwndParent;
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
-    return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
+    return create_control_state<ListBoxState>(hwnd, wParam, lParam, [popup](ListBoxState& state, const CREATESTRUCTA& create) {
+        state.style = static_cast<DWORD>(create.style);
+        state.popup = popup;
+        state.notify = popup && create.lpCreateParams ? static_cast<HWND>(create.lpCreateParams) : create.hwndParent;
+    });
 }
 
 int list_page(HWND hwnd, const ListBoxState& state) {
@@ -382,7 +360,7 @@ void list_select(HWND hwnd, ListBoxState& state, int index) {
 LRESULT list_common(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE: return on_create(hwnd, state);
-        case WM_NCDESTROY: return on_nc_destroy(hwnd, wParam, lParam);
+        case WM_NCDESTROY: return destroy_control_state<ListBoxState>(hwnd, wParam, lParam);
         case WM_PAINT: return on_paint(hwnd, state);
         case WM_ERASEBKGND: return 1;  // painting fills the whole item area
         case WM_SIZE: return on_size(hwnd, state);

@@ -7,14 +7,11 @@
 #include "controls/combo_list.h"
 #include "controls/control_procs.h"
 #include "controls/listbox_internal.h"
+#include "core/rect_math.h"
 
 namespace plat::controls {
 
 namespace {
-
-bool in_rect(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
 
 RECT scrollbar_rect(HWND hwnd, const ListBoxState& state) {
     RECT rect{0, 0, 0, 0};
@@ -26,7 +23,7 @@ RECT scrollbar_rect(HWND hwnd, const ListBoxState& state) {
 
 // The item under the pointer, or -1 when the pointer is not over an item.
 int item_under(HWND hwnd, const ListBoxState& state, POINT point) {
-    if (!in_rect(list_items_rect(hwnd, state), point)) return -1;
+    if (!rect_contains(list_items_rect(hwnd, state), point)) return -1;
     ItemAtPoint at = list_item_at(hwnd, state, point);
     return at.outside ? -1 : at.index;
 }
@@ -58,13 +55,13 @@ void press_scrollbar(HWND hwnd, ListBoxState& state, const RECT& bar, WPARAM wPa
 
 LRESULT on_button_down(HWND hwnd, ListBoxState& state, WPARAM wParam, POINT point) {
     RECT bar = scrollbar_rect(hwnd, state);
-    if (in_rect(bar, point)) {
+    if (rect_contains(bar, point)) {
         press_scrollbar(hwnd, state, bar, wParam, point);
         return 0;
     }
     RECT client{0, 0, 0, 0};
     GetClientRect(hwnd, &client);
-    if (!in_rect(client, point)) {
+    if (!rect_contains(client, point)) {
         SendMessageA(state.notify, kComboListCancelled, 0, 0);
         return 0;
     }

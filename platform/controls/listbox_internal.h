@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "controls/control_helpers.h"
 #include "controls/listbox_model.h"
 
 namespace plat::controls {
@@ -41,7 +42,5 @@ int list_page(HWND hwnd, const ListBoxState& state);
 ItemAtPoint list_item_at(HWND hwnd, const ListBoxState& state, POINT point);
 // The client area left for the items (the scroll bar takes the right edge when it shows).
 RECT list_items_rect(HWND hwnd, const ListBoxState& state);
-
-POINT point_from_lparam(LPARAM lParam);
 
 }  // namespace plat::controls

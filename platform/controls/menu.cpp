@@ -31,12 +31,16 @@ MenuItem* item_by(Menu& menu, UINT which, UINT flags) {
 
 }  // namespace
 
-Menu* find_menu(HMENU menu) { return menus().get(menu); }
+Menu* find_menu(HMENU menu) {
+    return menus().get(menu);
+}
 
 }  // namespace plat::menus
 
 namespace plat {
-size_t live_menu_count() { return menus::menus().live_count(); }
+size_t live_menu_count() {
+    return menus::menus().live_count();
+}
 }  // namespace plat
 
 using namespace plat::menus;
@@ -58,7 +62,8 @@ extern "C" BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR idNewItem, L
     if (!(flags & MF_SEPARATOR) && newItem) item.text = newItem;
     // One default item per menu, as natively.
     if (item.flags & MF_DEFAULT) {
-        for (MenuItem& other : object->items) other.flags &= ~static_cast<UINT>(MF_DEFAULT);
+        for (MenuItem& other : object->items)
+            other.flags &= ~static_cast<UINT>(MF_DEFAULT);
     }
     object->items.push_back(std::move(item));
     return TRUE;
@@ -82,8 +87,7 @@ extern "C" int WINAPI GetMenuItemCount(HMENU menu) {
 
 // With TPM_RETURNCMD the chosen id comes back (0 when cancelled); otherwise the choice goes to
 // the owner as WM_COMMAND and the call reports success.
-extern "C" BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hwnd,
-                                      const RECT* rect) {
+extern "C" BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hwnd, const RECT* rect) {
     (void)reserved;
     (void)rect;
     if (!find_menu(menu) || !IsWindow(hwnd) || menu_loop_running()) return FALSE;

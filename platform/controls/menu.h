@@ -7,6 +7,9 @@
 namespace plat::menus {
 
 bool menu_loop_running();
+// Makes an open menu's loop look at its state again (after a change of activation, which sends
+// it nothing itself).
+void wake_menu_loop();
 
 // Opens the window's system menu at `at` (screen) with its items enabled for the window's style
 // and state, and returns the command chosen, or 0. From the keyboard the first enabled item starts

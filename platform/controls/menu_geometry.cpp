@@ -6,7 +6,9 @@
 namespace plat::menus {
 namespace {
 
-bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 int content_width(const std::vector<ItemExtent>& items) {
     int label = 0;
@@ -60,8 +62,12 @@ RECT place_menu(POINT at, SIZE size, UINT flags, const RECT& work_area) {
     return RECT{left, top, left + size.cx, top + size.cy};
 }
 
-RECT label_rect(const RECT& item) { return RECT{item.left + kItemTextLeft, item.top, item.right, item.bottom}; }
+RECT label_rect(const RECT& item) {
+    return RECT{item.left + kItemTextLeft, item.top, item.right, item.bottom};
+}
 
-RECT accelerator_rect(const RECT& item) { return RECT{item.left, item.top, item.right - kItemTextRight, item.bottom}; }
+RECT accelerator_rect(const RECT& item) {
+    return RECT{item.left, item.top, item.right - kItemTextRight, item.bottom};
+}
 
 }  // namespace plat::menus

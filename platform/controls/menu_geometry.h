@@ -8,12 +8,12 @@
 
 namespace plat::menus {
 
-constexpr int kMenuBorder = 3;        // the raised edge (2) and a pixel of menu color inside it
-constexpr int kItemTextLeft = 17;     // the check-mark column before the label
-constexpr int kItemTextRight = 17;    // the submenu-arrow column after the accelerator
-constexpr int kAcceleratorGap = 12;   // the least space between a label and its accelerator
-constexpr int kItemPadding = 6;       // item height above the text height
-constexpr int kSeparatorHeight = 9;   // the etched line sits in its middle
+constexpr int kMenuBorder = 3;       // the raised edge (2) and a pixel of menu color inside it
+constexpr int kItemTextLeft = 17;    // the check-mark column before the label
+constexpr int kItemTextRight = 17;   // the submenu-arrow column after the accelerator
+constexpr int kAcceleratorGap = 12;  // the least space between a label and its accelerator
+constexpr int kItemPadding = 6;      // item height above the text height
+constexpr int kSeparatorHeight = 9;  // the etched line sits in its middle
 
 // What layout needs to know of each item: its measured label and accelerator widths.
 struct ItemExtent {

@@ -6,11 +6,17 @@
 
 namespace plat::menus {
 
-bool is_separator(const MenuItem& item) { return (item.flags & MF_SEPARATOR) != 0; }
+bool is_separator(const MenuItem& item) {
+    return (item.flags & MF_SEPARATOR) != 0;
+}
 
-bool is_greyed(const MenuItem& item) { return (item.flags & (MF_GRAYED | MF_DISABLED)) != 0; }
+bool is_greyed(const MenuItem& item) {
+    return (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+}
 
-bool is_selectable(const MenuItem& item) { return !is_separator(item) && !is_greyed(item); }
+bool is_selectable(const MenuItem& item) {
+    return !is_separator(item) && !is_greyed(item);
+}
 
 std::string_view item_label(const MenuItem& item) {
     std::string_view text = item.text;
@@ -70,13 +76,20 @@ namespace {
 
 bool system_item_enabled(UINT_PTR command, DWORD style, ShowState state) {
     switch (command) {
-    case SC_RESTORE: return state != ShowState::Normal;
-    case SC_MOVE: return state != ShowState::Maximized;
-    case SC_SIZE: return (style & WS_THICKFRAME) && state == ShowState::Normal;
-    case SC_MINIMIZE: return (style & WS_MINIMIZEBOX) && state != ShowState::Minimized;
-    case SC_MAXIMIZE: return (style & WS_MAXIMIZEBOX) && state != ShowState::Maximized;
-    case SC_CLOSE: return (style & WS_SYSMENU) != 0;
-    default: return true;
+        case SC_RESTORE:
+            return state != ShowState::Normal;
+        case SC_MOVE:
+            return state != ShowState::Maximized;
+        case SC_SIZE:
+            return (style & WS_THICKFRAME) && state == ShowState::Normal;
+        case SC_MINIMIZE:
+            return (style & WS_MINIMIZEBOX) && state != ShowState::Minimized;
+        case SC_MAXIMIZE:
+            return (style & WS_MAXIMIZEBOX) && state != ShowState::Maximized;
+        case SC_CLOSE:
+            return (style & WS_SYSMENU) != 0;
+        default:
+            return true;
     }
 }
 

@@ -23,7 +23,8 @@ void draw_texts(HDC hdc, const MenuItem& item, const RECT& rect, COLORREF color)
     RECT accelerator_area = accelerator_rect(rect);
     DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &label_area, kLabelFormat);
     if (!accelerator.empty()) {
-        DrawTextA(hdc, accelerator.c_str(), static_cast<int>(accelerator.size()), &accelerator_area, kAcceleratorFormat);
+        DrawTextA(hdc, accelerator.c_str(), static_cast<int>(accelerator.size()), &accelerator_area,
+                  kAcceleratorFormat);
     }
 }
 
@@ -38,7 +39,8 @@ void paint_separator(HDC hdc, const RECT& rect) {
 void paint_item(HDC hdc, const MenuItem& item, const RECT& rect, bool hot) {
     theme::fill_sys(hdc, rect, hot ? COLOR_HIGHLIGHT : COLOR_MENU);
     if (is_greyed(item) && !hot) draw_texts(hdc, item, theme::offset(rect, 1, 1), theme::color(COLOR_BTNHIGHLIGHT));
-    COLORREF text = is_greyed(item) ? theme::color(COLOR_GRAYTEXT) : theme::color(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    COLORREF text =
+        is_greyed(item) ? theme::color(COLOR_GRAYTEXT) : theme::color(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
     draw_texts(hdc, item, rect, text);
 }
 
@@ -65,7 +67,9 @@ HFONT make_item_font(bool bold) {
     return CreateFontIndirectA(&lf);
 }
 
-void release_item_font(HFONT font) { DeleteObject(font); }
+void release_item_font(HFONT font) {
+    DeleteObject(font);
+}
 
 void paint_menu(HDC hdc, const MenuTracker& t) {
     RECT all{0, 0, t.layout.size.cx, t.layout.size.cy};

@@ -59,7 +59,8 @@ void notify_select(const MenuTracker& t) {
     const std::vector<MenuItem>& items = tracked_items(t);
     if (t.hot < 0 || t.hot >= static_cast<int>(items.size())) return;
     const MenuItem& item = items[static_cast<size_t>(t.hot)];
-    UINT flags = (item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) | MF_HILITE | (t.request.system ? MF_SYSMENU : 0);
+    UINT flags =
+        (item.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) | MF_HILITE | (t.request.system ? MF_SYSMENU : 0);
     SendMessageA(t.request.owner, WM_MENUSELECT, MAKEWPARAM(item.id, flags), reinterpret_cast<LPARAM>(t.request.menu));
 }
 
@@ -83,7 +84,9 @@ void enter(MenuTracker& t) {
     choose(t, t.hot);
 }
 
-bool is_key_message(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
+bool is_key_message(UINT message) {
+    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
+}
 
 // Key presses work the menu; their releases and characters are the menu's too and go nowhere.
 void run_loop(MenuTracker& t) {
@@ -114,9 +117,13 @@ void send_to_owner(const MenuTracker& t, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-bool menu_loop_running() { return g_tracker != nullptr; }
+bool menu_loop_running() {
+    return g_tracker != nullptr;
+}
 
-bool is_tracked(HMENU menu) { return g_tracker && g_tracker->request.menu == menu; }
+void wake_menu_loop() {
+    if (g_tracker && g_tracker->popup) PostMessageA(g_tracker->popup, WM_NULL, 0, 0);
+}
 
 const std::vector<MenuItem>& tracked_items(const MenuTracker& tracker) {
     Menu* menu = find_menu(tracker.request.menu);
@@ -151,15 +158,27 @@ void cancel(MenuTracker& t) {
 void menu_key(MenuTracker& t, UINT vk) {
     const std::vector<MenuItem>& items = tracked_items(t);
     switch (vk) {
-    case VK_UP: set_hot(t, step_selectable(items, t.hot, -1)); return;
-    case VK_DOWN: set_hot(t, step_selectable(items, t.hot, 1)); return;
-    case VK_HOME: set_hot(t, step_selectable(items, -1, 1)); return;
-    case VK_END: set_hot(t, step_selectable(items, -1, -1)); return;
-    case VK_RETURN: return enter(t);
-    case VK_ESCAPE:
-    case VK_MENU:
-    case VK_F10: cancel(t); return;
-    default: break;
+        case VK_UP:
+            set_hot(t, step_selectable(items, t.hot, -1));
+            return;
+        case VK_DOWN:
+            set_hot(t, step_selectable(items, t.hot, 1));
+            return;
+        case VK_HOME:
+            set_hot(t, step_selectable(items, -1, 1));
+            return;
+        case VK_END:
+            set_hot(t, step_selectable(items, -1, -1));
+            return;
+        case VK_RETURN:
+            return enter(t);
+        case VK_ESCAPE:
+        case VK_MENU:
+        case VK_F10:
+            cancel(t);
+            return;
+        default:
+            break;
     }
     bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
     if (letter) choose(t, item_with_access_key(items, static_cast<char>(vk)));

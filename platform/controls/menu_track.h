@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "controls/menu.h"
 #include "controls/menu_geometry.h"
 #include "controls/menu_model.h"
 
@@ -26,12 +27,12 @@ namespace plat::menus {
 struct TrackRequest {
     HMENU menu = nullptr;
     HWND owner = nullptr;
-    POINT at{0, 0};     // TrackPopupMenu's point, screen coordinates
-    UINT flags = 0;     // TPM_*
-    bool system = false;      // the window's system menu: WM_SYSCOMMAND instead of WM_COMMAND
-    bool first_hot = false;   // opened from the keyboard: the first enabled item starts hot
-    bool by_mouse = false;    // opened by a press on the caption icon
-    DWORD opened_time = 0;    // that press's message time
+    POINT at{0, 0};          // TrackPopupMenu's point, screen coordinates
+    UINT flags = 0;          // TPM_*
+    bool system = false;     // the window's system menu: WM_SYSCOMMAND instead of WM_COMMAND
+    bool first_hot = false;  // opened from the keyboard: the first enabled item starts hot
+    bool by_mouse = false;   // opened by a press on the caption icon
+    DWORD opened_time = 0;   // that press's message time
 };
 
 struct MenuTracker {
@@ -45,8 +46,6 @@ struct MenuTracker {
 
 // Runs the menu until an item is chosen or the menu is cancelled; returns the chosen id or 0.
 UINT track_menu(const TrackRequest& request);
-bool menu_loop_running();
-bool is_tracked(HMENU menu);
 
 // The items of the tracked menu (empty when it is gone).
 const std::vector<MenuItem>& tracked_items(const MenuTracker& tracker);

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kTrackerSlot = 0;  // window extra: the MenuTracker of the open menu
 
-MenuTracker* tracker_of(HWND hwnd) { return reinterpret_cast<MenuTracker*>(GetWindowLongPtrA(hwnd, kTrackerSlot)); }
+MenuTracker* tracker_of(HWND hwnd) {
+    return reinterpret_cast<MenuTracker*>(GetWindowLongPtrA(hwnd, kTrackerSlot));
+}
 
 POINT point_of(LPARAM lParam) {
     return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
@@ -68,9 +70,12 @@ LRESULT on_button_down(HWND hwnd, LPARAM lParam) {
     MenuTracker* t = tracker_of(hwnd);
     if (!t) return 0;
     POINT client = point_of(lParam);
-    if (inside(hwnd, client)) set_hot(*t, pointed_item(*t, client));
-    else if (second_press_on_icon(*t, client)) choose_command(*t, SC_CLOSE);
-    else cancel(*t);
+    if (inside(hwnd, client))
+        set_hot(*t, pointed_item(*t, client));
+    else if (second_press_on_icon(*t, client))
+        choose_command(*t, SC_CLOSE);
+    else
+        cancel(*t);
     return 0;
 }
 
@@ -100,19 +105,28 @@ namespace plat::controls {
 LRESULT CALLBACK menu_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     using namespace plat::menus;
     switch (msg) {
-    case WM_NCCREATE: return on_nc_create(hwnd, lParam);
-    case WM_PAINT: return on_paint(hwnd);
-    case WM_ERASEBKGND: return TRUE;  // the painter fills every pixel
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    case WM_MOUSEMOVE: return on_mouse_move(hwnd, lParam);
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK: return on_button_down(hwnd, lParam);
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP: return on_button_up(hwnd, msg, lParam);
-    case WM_NCDESTROY: return on_nc_destroy(hwnd);
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_NCCREATE:
+            return on_nc_create(hwnd, lParam);
+        case WM_PAINT:
+            return on_paint(hwnd);
+        case WM_ERASEBKGND:
+            return TRUE;  // the painter fills every pixel
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_MOUSEMOVE:
+            return on_mouse_move(hwnd, lParam);
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+            return on_button_down(hwnd, lParam);
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+            return on_button_up(hwnd, msg, lParam);
+        case WM_NCDESTROY:
+            return on_nc_destroy(hwnd);
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -6,7 +6,9 @@
 // SetScrollInfo / GetScrollInfo.
 #include <windows.h>
 
+#include "controls/control_helpers.h"
 #include "controls/control_procs.h"
+#include "controls/control_state.h"
 #include "controls/scrollbar_geometry.h"
 #include "core/press_tracker.h"
 #include "theme/theme.h"
@@ -32,16 +34,12 @@ struct ScrollBarState {
     int track_pos = 0;       // the thumb's position while dragging
 };
 
-ScrollBarState* state_of(HWND hwnd) { return reinterpret_cast<ScrollBarState*>(GetWindowLongPtrA(hwnd, 0)); }
+ScrollBarState* state_of(HWND hwnd) { return control_state<ScrollBarState>(hwnd); }
 
 RECT bounds_of(HWND hwnd) {
     RECT rect{0, 0, 0, 0};
     GetClientRect(hwnd, &rect);
     return rect;
-}
-
-POINT point_from(LPARAM lParam) {
-    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
 // The range as drawn: while dragging, the thumb follows the pointer rather than the position.
@@ -268,19 +266,7 @@ LRESULT on_paint(HWND hwnd, const ScrollBarState& state) {
 
 // --- Life ---------------------------------------------------------------------------------------
 
-LRESULT on_nc_create(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* state = new ScrollBarState;
-    state->vertical = (create->style & SBS_VERT) != 0;
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
-    return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
-}
-
-LRESULT on_nc_destroy(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    delete state_of(hwnd);
-    SetWindowLongPtrA(hwnd, 0, 0);
-    return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
-}
+void init_state(ScrollBarState& state, const CREATESTRUCTA& create) { state.vertical = (create.style & SBS_VERT) != 0; }
 
 LRESULT invalidate(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -290,18 +276,18 @@ LRESULT invalidate(HWND hwnd) {
 }  // namespace
 
 LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) return on_nc_create(hwnd, wParam, lParam);
+    if (msg == WM_NCCREATE) return create_control_state<ScrollBarState>(hwnd, wParam, lParam, init_state);
     ScrollBarState* state = state_of(hwnd);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-        case WM_NCDESTROY: return on_nc_destroy(hwnd, wParam, lParam);
+        case WM_NCDESTROY: return destroy_control_state<ScrollBarState>(hwnd, wParam, lParam);
         case WM_PAINT: return on_paint(hwnd, *state);
         case WM_ERASEBKGND: return 1;  // the parts cover the whole client area
         case WM_SIZE: return invalidate(hwnd);
         case WM_ENABLE: return invalidate(hwnd);
-        case WM_LBUTTONDOWN: return on_button_down(hwnd, *state, point_from(lParam));
-        case WM_LBUTTONDBLCLK: return on_button_down(hwnd, *state, point_from(lParam));
-        case WM_MOUSEMOVE: return on_mouse_move(hwnd, *state, point_from(lParam));
+        case WM_LBUTTONDOWN: return on_button_down(hwnd, *state, point_from_lparam(lParam));
+        case WM_LBUTTONDBLCLK: return on_button_down(hwnd, *state, point_from_lparam(lParam));
+        case WM_MOUSEMOVE: return on_mouse_move(hwnd, *state, point_from_lparam(lParam));
         case WM_LBUTTONUP: return on_button_up(hwnd, *state);
         case WM_CAPTURECHANGED: return on_capture_changed(hwnd, *state);
         case WM_CANCELMODE: return on_capture_changed(hwnd, *state);

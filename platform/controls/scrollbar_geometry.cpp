@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/rect_math.h"
+
 namespace plat::controls {
 
 namespace {
@@ -80,10 +82,6 @@ RECT to_rect(const RECT& bounds, bool vertical, Span span) {
     return RECT{bounds.left + span.start, bounds.top, bounds.left + span.end, bounds.bottom};
 }
 
-bool contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 }  // namespace
 
 bool scroll_range_fits(const ScrollRange& range) {
@@ -108,11 +106,11 @@ ScrollParts scroll_parts(const RECT& bounds, bool vertical, const ScrollRange& r
 }
 
 ScrollPart scroll_part_at(const ScrollParts& parts, POINT point) {
-    if (contains(parts.line_up, point)) return ScrollPart::LineUp;
-    if (contains(parts.line_down, point)) return ScrollPart::LineDown;
-    if (contains(parts.thumb, point)) return ScrollPart::Thumb;
-    if (contains(parts.page_up, point)) return ScrollPart::PageUp;
-    if (contains(parts.page_down, point)) return ScrollPart::PageDown;
+    if (rect_contains(parts.line_up, point)) return ScrollPart::LineUp;
+    if (rect_contains(parts.line_down, point)) return ScrollPart::LineDown;
+    if (rect_contains(parts.thumb, point)) return ScrollPart::Thumb;
+    if (rect_contains(parts.page_up, point)) return ScrollPart::PageUp;
+    if (rect_contains(parts.page_down, point)) return ScrollPart::PageDown;
     return ScrollPart::None;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/rect_math.h"
 #include "core/window.h"
 
 namespace plat {
@@ -49,12 +50,6 @@ bool is_showing(const Window* window);
 
 // --- Geometry ----------------------------------------------------------------------------------
 RECT client_rect_local(const Window* window);  // (0, 0, width, height)
-int width_of(const RECT& r);
-int height_of(const RECT& r);
-RECT offset_rect(RECT r, int dx, int dy);
-RECT intersect_rects(const RECT& a, const RECT& b);
-RECT union_rects(const RECT& a, const RECT& b);
-bool is_empty_rect(const RECT& r);
 // Moves and sizes a window (rect in parent client coordinates) with the messages SetWindowPos
 // sends. `flags` are SWP_ flags; the SWP_NOMOVE/NOSIZE bits are worked out from the rectangle.
 void apply_window_rect(Window* window, const RECT& rect, UINT flags);

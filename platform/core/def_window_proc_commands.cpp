@@ -1,4 +1,5 @@
 // DefWindowProcA's commands: activation, closing, the system commands and the system keys.
+#include "controls/menu.h"
 #include "core/def_window_proc.h"
 #include "core/input_router.h"
 #include "core/nonclient.h"
@@ -23,6 +24,7 @@ void move(Window* window, WPARAM wParam, LPARAM lParam) {
 LRESULT on_nc_activate(Window* window, WPARAM wParam) {
     window->active = wParam != 0;
     if ((window->style & WS_CAPTION) == WS_CAPTION) invalidate_nonclient(window);
+    if (!wParam) menus::wake_menu_loop();  // an open menu closes when its window loses the activation
     return TRUE;
 }
 

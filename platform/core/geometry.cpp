@@ -11,12 +11,13 @@ namespace {
 // Set on moves the desktop made itself, so the backend is not told about them again.
 constexpr UINT kFromBackend = 0x40000000;
 
+// Screen coordinates to those of the top-level surface `top` draws on.
+RECT on_surface(const Window* top, const RECT& screen) { return offset_rect(screen, -top->rect.left, -top->rect.top); }
+
 POINT client_origin_on_screen(const Window* w) {
     RECT outer = window_rect_on_screen(w);
     return POINT{outer.left + w->client.left, outer.top + w->client.top};
 }
-
-bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 void repaint_after_move(Window* w, const RECT& old_rect, bool moved, bool sized) {
     if (w->parent) {
@@ -59,22 +60,6 @@ void reorder(Window* w, HWND insert_after) {
 
 }  // namespace
 
-int width_of(const RECT& r) { return r.right - r.left; }
-int height_of(const RECT& r) { return r.bottom - r.top; }
-RECT offset_rect(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-bool is_empty_rect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT intersect_rects(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    return is_empty_rect(r) ? RECT{0, 0, 0, 0} : r;
-}
-
-RECT union_rects(const RECT& a, const RECT& b) {
-    if (is_empty_rect(a)) return b;
-    if (is_empty_rect(b)) return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 RECT client_rect_local(const Window* w) { return RECT{0, 0, width_of(w->client), height_of(w->client)}; }
 
 RECT window_rect_on_screen(const Window* w) {
@@ -85,7 +70,7 @@ RECT window_rect_on_screen(const Window* w) {
 
 RECT client_rect_on_screen(const Window* w) {
     POINT origin = client_origin_on_screen(w);
-    return RECT{origin.x, origin.y, origin.x + width_of(w->client), origin.y + height_of(w->client)};
+    return offset_rect(client_rect_local(w), origin.x, origin.y);
 }
 
 POINT client_to_screen(const Window* w, POINT p) {
@@ -100,16 +85,14 @@ POINT screen_to_client(const Window* w, POINT p) {
 
 RECT window_rect_on_surface(const Window* w) {
     const Window* top = top_level_of(const_cast<Window*>(w));
-    RECT screen = window_rect_on_screen(w);
-    return offset_rect(screen, -top->rect.left, -top->rect.top);
+    return on_surface(top, window_rect_on_screen(w));
 }
 
 RECT visible_client_on_surface(const Window* w) {
     const Window* top = top_level_of(const_cast<Window*>(w));
-    RECT visible = offset_rect(client_rect_on_screen(w), -top->rect.left, -top->rect.top);
+    RECT visible = on_surface(top, client_rect_on_screen(w));
     for (const Window* p = w->parent; p; p = p->parent) {
-        RECT parent_client = offset_rect(client_rect_on_screen(p), -top->rect.left, -top->rect.top);
-        visible = intersect_rects(visible, parent_client);
+        visible = intersect_rects(visible, on_surface(top, client_rect_on_screen(p)));
     }
     RECT surface{0, 0, width_of(top->rect), height_of(top->rect)};
     return intersect_rects(visible, surface);
@@ -171,8 +154,8 @@ void apply_window_rect(Window* w, const RECT& target, UINT flags) {
     if (!(w = window_from_handle(hwnd))) return;
     RECT old = w->rect;
     RECT next{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
-    if (pos.flags & SWP_NOMOVE) next = offset_rect(next, old.left - next.left, old.top - next.top);
-    if (pos.flags & SWP_NOSIZE) next = RECT{next.left, next.top, next.left + width_of(old), next.top + height_of(old)};
+    if (pos.flags & SWP_NOMOVE) next = rect_moved_to(next, old.left, old.top);
+    if (pos.flags & SWP_NOSIZE) next = rect_sized_to(next, width_of(old), height_of(old));
     bool moved = next.left != old.left || next.top != old.top;
     bool sized = width_of(next) != width_of(old) || height_of(next) != height_of(old);
     w->rect = next;
@@ -188,28 +171,26 @@ void apply_window_rect(Window* w, const RECT& target, UINT flags) {
 
 void move_top_level(Window* w, POINT top_left) {
     if (!w || w->parent) return;
-    apply_window_rect(w, offset_rect(w->rect, top_left.x - w->rect.left, top_left.y - w->rect.top),
-                      SWP_NOZORDER | SWP_NOACTIVATE);
+    apply_window_rect(w, rect_moved_to(w->rect, top_left.x, top_left.y), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Moves the window's record to where the desktop put it, without moving the surface again.
 void note_backend_move(Window* w, POINT top_left) {
-    apply_window_rect(w, offset_rect(w->rect, top_left.x - w->rect.left, top_left.y - w->rect.top),
-                      SWP_NOZORDER | SWP_NOACTIVATE | kFromBackend);
+    apply_window_rect(w, rect_moved_to(w->rect, top_left.x, top_left.y), SWP_NOZORDER | SWP_NOACTIVATE | kFromBackend);
 }
 
 Window* top_level_at(POINT p) {
     for (Window* w : top_level_windows()) {
-        if (is_showing(w) && contains(w->rect, p)) return w;
+        if (is_showing(w) && rect_contains(w->rect, p)) return w;
     }
     return nullptr;
 }
 
 Window* deepest_window_at(Window* window, POINT p, const std::function<bool(Window*)>& skip) {
     if (!window) return nullptr;
-    if (!contains(client_rect_on_screen(window), p)) return window;
+    if (!rect_contains(client_rect_on_screen(window), p)) return window;
     for (Window* child : window->children) {
-        if (!child->visible() || !contains(window_rect_on_screen(child), p)) continue;
+        if (!child->visible() || !rect_contains(window_rect_on_screen(child), p)) continue;
         if (skip && skip(child)) continue;
         return deepest_window_at(child, p, skip);
     }
@@ -220,33 +201,31 @@ Window* deepest_window_at(Window* window, POINT p, const std::function<bool(Wind
 
 using namespace plat;
 
-extern "C" BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
+namespace {
+
+// The shape of the rectangle and point queries: FALSE for a bad window or a null `out`, else
+// `*out = compute(window, *out)`.
+template <class T>
+BOOL answer_for_window(HWND hwnd, T* out, T (*compute)(const Window*, T)) {
     Window* w = window_from_handle(hwnd);
-    if (!w || !rect) return FALSE;
-    *rect = client_rect_local(w);
+    if (!w || !out) return FALSE;
+    *out = compute(w, *out);
     return TRUE;
+}
+
+}  // namespace
+
+extern "C" BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
+    return answer_for_window<RECT>(hwnd, rect, [](const Window* w, RECT) { return client_rect_local(w); });
 }
 
 extern "C" BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
-    Window* w = window_from_handle(hwnd);
-    if (!w || !rect) return FALSE;
-    *rect = window_rect_on_screen(w);
-    return TRUE;
+    return answer_for_window<RECT>(hwnd, rect, [](const Window* w, RECT) { return window_rect_on_screen(w); });
 }
 
-extern "C" BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
-    Window* w = window_from_handle(hwnd);
-    if (!w || !point) return FALSE;
-    *point = client_to_screen(w, *point);
-    return TRUE;
-}
+extern "C" BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) { return answer_for_window(hwnd, point, client_to_screen); }
 
-extern "C" BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
-    Window* w = window_from_handle(hwnd);
-    if (!w || !point) return FALSE;
-    *point = screen_to_client(w, *point);
-    return TRUE;
-}
+extern "C" BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) { return answer_for_window(hwnd, point, screen_to_client); }
 
 extern "C" int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
     Window* source = from ? window_from_handle(from) : nullptr;
@@ -279,8 +258,8 @@ extern "C" BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, i
         return FALSE;
     }
     RECT target = w->rect;
-    if (!(flags & SWP_NOMOVE)) target = offset_rect(target, x - target.left, y - target.top);
-    if (!(flags & SWP_NOSIZE)) target = RECT{target.left, target.top, target.left + std::max(cx, 0), target.top + std::max(cy, 0)};
+    if (!(flags & SWP_NOMOVE)) target = rect_moved_to(target, x, y);
+    if (!(flags & SWP_NOSIZE)) target = rect_sized_to(target, std::max(cx, 0), std::max(cy, 0));
     if (!(flags & SWP_NOZORDER)) reorder(w, insertAfter);
     apply_window_rect(w, target, flags & ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW));
     if (!(w = window_from_handle(hwnd))) return TRUE;

@@ -100,6 +100,16 @@ public:
         }
     }
 
+    // Destroys every object `pred(object)` picks, in slot order; their handles go stale.
+    template <class Pred>
+    void remove_if(Pred&& pred) {
+        std::vector<void*> picked;
+        for_each([&](void* handle, const T& object) {
+            if (pred(object)) picked.push_back(handle);
+        });
+        for (void* handle : picked) remove(handle);
+    }
+
     void clear() {
         slots_.clear();
         free_.clear();

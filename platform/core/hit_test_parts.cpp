@@ -1,23 +1,17 @@
 // The hit code of a point in a window's frame and caption, from the caption's part rectangles.
 #include "core/nonclient.h"
+#include "core/rect_math.h"
 
 namespace plat::nonclient {
-namespace {
-
-bool inside(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
-}  // namespace
 
 int hit_test_parts(const theme::CaptionParts& parts, const RECT& client, SIZE size, POINT point) {
     if (point.x < 0 || point.y < 0 || point.x >= size.cx || point.y >= size.cy) return HTNOWHERE;
-    if (inside(client, point)) return HTCLIENT;
-    if (inside(parts.close_box, point)) return HTCLOSE;
-    if (inside(parts.maximize_box, point)) return HTMAXBUTTON;
-    if (inside(parts.minimize_box, point)) return HTMINBUTTON;
-    if (inside(parts.icon, point)) return HTSYSMENU;
-    if (inside(parts.caption, point)) return HTCAPTION;
+    if (rect_contains(client, point)) return HTCLIENT;
+    if (rect_contains(parts.close_box, point)) return HTCLOSE;
+    if (rect_contains(parts.maximize_box, point)) return HTMAXBUTTON;
+    if (rect_contains(parts.minimize_box, point)) return HTMINBUTTON;
+    if (rect_contains(parts.icon, point)) return HTSYSMENU;
+    if (rect_contains(parts.caption, point)) return HTCAPTION;
     return HTBORDER;
 }
 

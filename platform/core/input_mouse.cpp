@@ -1,6 +1,7 @@
 // Mouse events into mouse messages: the capture first, else the window under the pointer as the
 // windows themselves answer WM_NCHITTEST; then WM_SETCURSOR, activation on a click, double clicks.
 #include "core/input_router.h"
+#include "core/rect_math.h"
 #include "core/window_manager.h"
 
 namespace plat::input {
@@ -11,16 +12,12 @@ struct Target {
     int hit = HTNOWHERE;
 };
 
-bool contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 // Children are searched topmost first; a window answering HTTRANSPARENT, or a disabled child,
 // lets the point through to the windows beneath it and then to its parent.
 Target find_in(Window* window, POINT screen) {
-    if (contains(client_rect_on_screen(window), screen)) {
+    if (rect_contains(client_rect_on_screen(window), screen)) {
         for (Window* child : window->children) {
-            if (!child->visible() || !child->enabled() || !contains(window_rect_on_screen(child), screen)) continue;
+            if (!child->visible() || !child->enabled() || !rect_contains(window_rect_on_screen(child), screen)) continue;
             Target found = find_in(child, screen);
             if (found.window) return found;
         }
@@ -33,7 +30,7 @@ Target find_in(Window* window, POINT screen) {
 
 Target window_under(POINT screen) {
     for (Window* top : visible_top_levels()) {
-        if (!contains(window_rect_on_screen(top), screen)) continue;
+        if (!rect_contains(window_rect_on_screen(top), screen)) continue;
         Target found = find_in(top, screen);
         if (found.window) return found;
     }

@@ -14,11 +14,16 @@ enum class MoveEnd { Going, Kept, Cancelled };
 
 POINT arrow_step(UINT vk) {
     switch (vk) {
-    case VK_LEFT: return POINT{-kKeyStep, 0};
-    case VK_RIGHT: return POINT{kKeyStep, 0};
-    case VK_UP: return POINT{0, -kKeyStep};
-    case VK_DOWN: return POINT{0, kKeyStep};
-    default: return POINT{0, 0};
+        case VK_LEFT:
+            return POINT{-kKeyStep, 0};
+        case VK_RIGHT:
+            return POINT{kKeyStep, 0};
+        case VK_UP:
+            return POINT{0, -kKeyStep};
+        case VK_DOWN:
+            return POINT{0, kKeyStep};
+        default:
+            return POINT{0, 0};
     }
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 // The menu's top-left: the caption's bottom-left corner, on the screen.
 POINT system_menu_point(const Window* window) {
-    theme::CaptionParts parts = theme::caption_parts(window->rect.right - window->rect.left, window->style, window->ex_style);
+    theme::CaptionParts parts =
+        theme::caption_parts(window->rect.right - window->rect.left, window->style, window->ex_style);
     return POINT{window->rect.left + parts.caption.left, window->rect.top + parts.caption.bottom};
 }
 

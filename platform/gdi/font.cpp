@@ -121,11 +121,7 @@ HFONT caption_font() {
 HFONT default_gui_font() { return stock_font(DEFAULT_GUI_FONT); }
 
 void reset_fonts() {
-    std::vector<void*> made;
-    fonts().for_each([&](void* handle, const Font& font) {
-        if (!font.permanent) made.push_back(handle);
-    });
-    for (void* handle : made) fonts().remove(handle);
+    fonts().remove_if([](const Font& font) { return !font.permanent; });
 }
 
 size_t font_count() { return fonts().live_count() - permanent_fonts(); }

@@ -149,11 +149,7 @@ HICON default_application_icon() {
 }
 
 void reset_icons() {
-    std::vector<void*> made;
-    icons().for_each([&](void* handle, const Icon& icon) {
-        if (!icon.shared) made.push_back(handle);
-    });
-    for (void* handle : made) icons().remove(handle);
+    icons().remove_if([](const Icon& icon) { return !icon.shared; });
 }
 
 size_t live_icon_count() { return icons().live_count() - shared_icons(); }

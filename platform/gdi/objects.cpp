@@ -124,11 +124,7 @@ HBRUSH sys_color_brush(int index) {
 }
 
 void reset_brushes() {
-    std::vector<void*> made;
-    brushes().for_each([&](void* handle, const Brush& brush) {
-        if (!brush.permanent) made.push_back(handle);
-    });
-    for (void* handle : made) brushes().remove(handle);
+    brushes().remove_if([](const Brush& brush) { return !brush.permanent; });
 }
 
 size_t live_brush_count() { return brushes().live_count() - permanent_brushes(); }

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "core/rect_math.h"
+
 namespace plat::gdi {
 
-RECT intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (rect_empty(r)) return RECT{0, 0, 0, 0};
-    return r;
-}
+RECT intersect(const RECT& a, const RECT& b) { return intersect_rects(a, b); }
 
-bool rect_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool rect_empty(const RECT& r) { return is_empty_rect(r); }
 
 uint32_t blend_pixel(uint32_t dst, uint32_t src, uint32_t alpha) {
     if (alpha >= 255) return src;

@@ -2,35 +2,30 @@
 
 #include <algorithm>
 
+#include "core/rect_math.h"
+
 namespace plat {
 namespace {
 
 // Above this many rectangles presenting the bounding box is cheaper than presenting each one.
 constexpr size_t kMaxDirtyRects = 16;
 
-bool is_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 // True when the two rectangles overlap or share an edge, so their union wastes little.
 bool touches(const RECT& a, const RECT& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-RECT union_of(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 }  // namespace
 
 void DirtyList::add(const RECT& rect) {
-    if (is_empty(rect)) return;
+    if (is_empty_rect(rect)) return;
     RECT merged = rect;
     // A union can reach rectangles the new one did not touch, so keep absorbing until stable.
     for (bool grew = true; grew;) {
         grew = false;
         for (size_t i = 0; i < rects_.size(); ++i) {
             if (!touches(rects_[i], merged)) continue;
-            merged = union_of(rects_[i], merged);
+            merged = union_rects(rects_[i], merged);
             rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
             grew = true;
             break;
@@ -39,7 +34,7 @@ void DirtyList::add(const RECT& rect) {
     rects_.push_back(merged);
     if (rects_.size() <= kMaxDirtyRects) return;
     RECT all = rects_.front();
-    for (const RECT& r : rects_) all = union_of(all, r);
+    for (const RECT& r : rects_) all = union_rects(all, r);
     rects_.assign(1, all);
 }
 

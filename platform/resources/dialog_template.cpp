@@ -73,14 +73,20 @@ private:
     bool ok_ = true;
 };
 
+// The position and size words the dialog and each of its items carry, in dialog units.
+template <class T>
+void read_box(Reader& r, T& out) {
+    out.x = r.i16();
+    out.y = r.i16();
+    out.cx = r.i16();
+    out.cy = r.i16();
+}
+
 bool read_item(Reader& r, DialogItemTemplate& item) {
     r.align4();
     item.style = r.u32();
     item.ex_style = r.u32();
-    item.x = r.i16();
-    item.y = r.i16();
-    item.cx = r.i16();
-    item.cy = r.i16();
+    read_box(r, item);
     item.id = r.u16();
     TemplateName window_class = r.name();
     if (window_class.is_ordinal) {
@@ -114,10 +120,7 @@ std::optional<DialogTemplate> parse_dialog_template(const uint8_t* data, size_t 
     if ((t.style & 0xFFFF) == 0x0001 && (t.style >> 16) == 0xFFFF) return std::nullopt;
     t.ex_style = r.u32();
     uint16_t count = r.u16();
-    t.x = r.i16();
-    t.y = r.i16();
-    t.cx = r.i16();
-    t.cy = r.i16();
+    read_box(r, t);
     t.menu = r.name();
     t.window_class = r.name();
     t.title = r.text();

@@ -1,14 +1,13 @@
 // Window frames and captions: the gradient band, the icon, the title and the caption boxes.
 #include <algorithm>
 
+#include "core/rect_math.h"
 #include "gdi/text.h"
 #include "theme/draw.h"
 #include "theme/theme.h"
 
 namespace plat::theme {
 namespace {
-
-bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 COLORREF mix(COLORREF a, COLORREF b, int num, int den) {
     auto channel = [&](int shift) {
@@ -66,7 +65,7 @@ void box_glyph(HDC hdc, CaptionBox box, POINT o, COLORREF c) {
 }
 
 void paint_box(HDC hdc, const RECT& r, CaptionBox box, PushState state) {
-    if (empty(r)) return;
+    if (is_empty_rect(r)) return;
     fill_sys(hdc, r, COLOR_BTNFACE);
     bool pressed = state == PushState::Pressed;
     if (pressed) sunken_part_bevel(hdc, r);
@@ -87,7 +86,7 @@ PushState box_state(const CaptionLook& look, CaptionBox box, bool offered) {
 }
 
 void paint_title(HDC hdc, RECT r, const char* title, bool active) {
-    if (!title || !*title || empty(r)) return;
+    if (!title || !*title || is_empty_rect(r)) return;
     HGDIOBJ old_font = SelectObject(hdc, gdi::caption_font());
     COLORREF old_color = SetTextColor(hdc, color(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     int old_mode = SetBkMode(hdc, TRANSPARENT);
@@ -121,11 +120,11 @@ void paint_frame(HDC hdc, int width, int height, DWORD style, DWORD ex_style, bo
 
 void paint_caption(HDC hdc, const CaptionLook& look) {
     CaptionParts parts = caption_parts(look.window_width, look.style, look.ex_style);
-    if (empty(parts.caption)) return;
+    if (is_empty_rect(parts.caption)) return;
     int from = look.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
     int to = look.active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION;
     gradient(hdc, parts.caption, color(from), color(to));
-    if (!empty(parts.icon) && look.icon) {
+    if (!is_empty_rect(parts.icon) && look.icon) {
         DrawIconEx(hdc, parts.icon.left, parts.icon.top, look.icon, kSmallIconSize, kSmallIconSize, 0, nullptr, DI_NORMAL);
     }
     paint_title(hdc, parts.title, look.title, look.active);

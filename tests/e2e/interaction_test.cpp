@@ -144,12 +144,12 @@ TEST_F(InteractionTest, EscapeKeepsTheDialogOpen) {
     EXPECT_EQ(wait_at(200, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
 }
 
-// The focus starts in the main color's red box, which shows 236: three Backspaces and a 0 make
-// it 0, and Return submits.
+// The focus starts in the main color's red box, which shows 236: End, three Backspaces and a 0
+// make it 0 wherever the caret started, and Return submits.
 TEST_F(InteractionTest, SubmittingANewRedRepaintsTheMainWindow) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(open_dialog()) << shot();
-    ASSERT_TRUE(x_->tap({"BackSpace", "BackSpace", "BackSpace", "0", "Return"}));
+    ASSERT_TRUE(x_->tap({"End", "BackSpace", "BackSpace", "BackSpace", "0", "Return"}));
     EXPECT_TRUE(wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs)) << shot();
     const Rgb changed{0, 233, 216};
     EXPECT_EQ(wait_at(200, kPaneY, changed), changed) << shot();

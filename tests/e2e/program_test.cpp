@@ -12,6 +12,8 @@
 namespace e2e {
 namespace {
 
+// The program's own suppressions for sanitizer builds. LeakSanitizer keeps the last
+// suppressions= it is given, so this file lists everything the program needs.
 std::string lsan_options() {
     const char* existing = std::getenv("LSAN_OPTIONS");
     const std::string own = std::string("suppressions=") + E2E_LSAN_SUPPRESSIONS;

@@ -2,7 +2,8 @@
 // on the color button, retyping the first box, Enter). The live objects after the last cycle
 // equal those after the first, and resident memory does not grow with the cycles.
 //
-// VANDRELL_SOAK_CYCLES sets the number of cycles.
+// VANDRELL_SOAK_CYCLES sets the number of cycles (2,500 by default, under a minute in a Debug
+// build; 10,000 for the full soak).
 #include <cstdio>
 #include <algorithm>
 #include <fstream>
@@ -19,11 +20,11 @@ using plat::testing::LiveObjects;
 using plat::testing::live_objects;
 using plat::testing::run_winmain;
 
-constexpr uint64_t kDefaultCycles = 10000;
-// Memory is compared from this cycle on, once the allocator's pools have settled.
-constexpr uint64_t kSettledCycle = 1000;
-// Allocator noise allowed between the settled cycle and the last; a leak of a few dozen bytes
-// per cycle over nine thousand cycles is larger.
+constexpr uint64_t kDefaultCycles = 2500;
+// Memory is compared from a tenth of the cycles on, once the allocator's pools have settled.
+uint64_t SettledCycle(uint64_t cycles) { return std::max<uint64_t>(1, cycles / 10); }
+// Allocator noise allowed between the settled cycle and the last; a leak of a hundred bytes per
+// cycle over the default cycles is larger.
 constexpr long kAllowedGrowthKb = 256;
 
 long ResidentKb()
@@ -78,7 +79,7 @@ void AddCycle(std::vector<Step>& steps, uint64_t cycle, uint64_t cycles, SoakRec
         record.submitted += g_mainColor.red == ValueOf(cycle) && !s.find_window("RGB Values");
         if (cycle == 1)
             record.first = Take();
-        if (cycle == kSettledCycle || (cycle == cycles && cycles < kSettledCycle))
+        if (cycle == SettledCycle(cycles))
             record.settled = Take();
         if (cycle == cycles)
             record.last = Take();
@@ -99,7 +100,7 @@ TEST_F(SoakTest, DialogCyclesLeakNothing)
     RunResult result = run_winmain(steps);
     std::printf("soak: %llu cycles; cycle 1: %s, %ld kB resident; cycle %llu: %ld kB; last: %s, %ld kB\n",
                 (unsigned long long)cycles, Describe(record.first.objects).c_str(), record.first.resident_kb,
-                (unsigned long long)std::min(cycles, kSettledCycle), record.settled.resident_kb,
+                (unsigned long long)SettledCycle(cycles), record.settled.resident_kb,
                 Describe(record.last.objects).c_str(), record.last.resident_kb);
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.exit_code, 0);

@@ -42,14 +42,20 @@ const char16_t kHighControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The position and size words the dialog and each of its items carry, in dialog units.
+template <class T>
+void write_box(Writer& w, const T& box) {
+    w.i16(box.x);
+    w.i16(box.y);
+    w.i16(box.cx);
+    w.i16(box.cy);
+}
+
 void write_item(Writer& w, const DialogItem& item) {
     w.align4();
     w.u32(item.style);
     w.u32(item.ex_style);
-    w.i16(item.x);
-    w.i16(item.y);
-    w.i16(item.cx);
-    w.i16(item.cy);
+    write_box(w, item);
     w.u16(item.id);
     // A class is never "none": an atom is always written with its 0xFFFF marker.
     if (item.window_class.is_id) {
@@ -83,10 +89,7 @@ Bytes encode_dialog(const DialogResource& dialog) {
     w.u32(dialog.style);
     w.u32(dialog.ex_style);
     w.u16(static_cast<uint16_t>(dialog.items.size()));
-    w.i16(dialog.x);
-    w.i16(dialog.y);
-    w.i16(dialog.cx);
-    w.i16(dialog.cy);
+    write_box(w, dialog);
     w.u16(0);  // no menu
     w.name_or_id(dialog.window_class);
     w.text(dialog.caption);

@@ -66,9 +66,19 @@ void HeadlessBackend::set_title(SurfaceId id, const std::string& utf8) {
 
 void HeadlessBackend::set_icon(SurfaceId id, int width, int height, const std::vector<uint32_t>& argb) {}
 
+void HeadlessBackend::count_present(const std::vector<RECT>& rects) {
+    ++present_counts_.calls;
+    present_counts_.rects += rects.size();
+    for (const RECT& r : rects) {
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        present_counts_.pixels += static_cast<uint64_t>(r.right - r.left) * static_cast<uint64_t>(r.bottom - r.top);
+    }
+}
+
 void HeadlessBackend::present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) {
     Shown* s = find(id);
     if (!s) return;
+    count_present(rects);
     if (s->width != pixels.width || s->height != pixels.height) {
         s->width = pixels.width;
         s->height = pixels.height;

@@ -66,6 +66,16 @@ public:
     // Surfaces bottom to top, as they are stacked on the screen.
     std::vector<SurfaceId> stacking() const;
 
+    // What the window manager asked to present since the last reset: how many calls, and the
+    // sum of the areas of the rectangles it passed (so tests can check only dirty parts go out).
+    struct PresentCounts {
+        size_t calls = 0;
+        size_t rects = 0;
+        uint64_t pixels = 0;
+    };
+    PresentCounts present_counts() const { return present_counts_; }
+    void reset_present_counts() { present_counts_ = {}; }
+
     static constexpr uint32_t kDesktopPixel = 0x3A6EA5;  // what shows where no window is
 
 private:
@@ -82,6 +92,7 @@ private:
     Shown* find(SurfaceId id);
     void stack_on_top(SurfaceId id);
     const Shown* shown_at(POINT p) const;
+    void count_present(const std::vector<RECT>& rects);
 
     int width_;
     int height_;
@@ -96,7 +107,8 @@ private:
     SurfaceId capture_surface_ = 0;
     POINT pointer_{0, 0};
     std::string clipboard_;
-    bool told_nothing_left_ = false;  // the end of the session is reported once
+    bool told_nothing_left_ = false;
+    PresentCounts present_counts_;  // the end of the session is reported once
 };
 
 std::unique_ptr<Backend> make_headless_backend(int width = 1024, int height = 768);

@@ -746,13 +746,33 @@ TEST_F(ComboWithEditTest, EscapeInADialogClosesTheOpenListOnly) {
 
 TEST_F(ComboWithEditTest, EditSelectionAndLimitMessagesReachTheEdit) {
     HWND combo = make_combo();
-    if (!stand_in_used_) GTEST_SKIP() << "checked against the stand-in's record";
+    HWND edit = edit_of(combo);
+    ASSERT_NE(edit, nullptr);
     EXPECT_EQ(SendMessageA(combo, CB_LIMITTEXT, 4, 0), TRUE);
-    EXPECT_EQ(stand_in_.limit, 4);
+    if (stand_in_used_) {
+        EXPECT_EQ(stand_in_.limit, 4);
+    } else {
+        EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 4);
+    }
+    SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("1234"));
     EXPECT_EQ(SendMessageA(combo, CB_SETEDITSEL, 0, MAKELPARAM(1, 3)), TRUE);
     EXPECT_EQ(SendMessageA(combo, CB_GETEDITSEL, 0, 0), MAKELPARAM(1, 3));
-    SendMessageA(combo, CB_SETCURSEL, 9, 0);
-    EXPECT_EQ(stand_in_.selection, MAKELPARAM(0, -1)) << "a chosen item's text is selected whole";
+    SendMessageA(combo, CB_SETCURSEL, 19, 0);
+    if (stand_in_used_) {
+        EXPECT_EQ(stand_in_.selection, MAKELPARAM(0, -1)) << "a chosen item's text is selected whole";
+    } else {
+        EXPECT_EQ(SendMessageA(combo, CB_GETEDITSEL, 0, 0), MAKELPARAM(0, 2)) << "a chosen item's text is selected whole";
+    }
+}
+
+TEST_F(ComboWithEditTest, TakingTheFocusSelectsTheFieldSoTypingReplacesIt) {
+    HWND combo = make_combo();
+    SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("236"));
+    SendMessageA(combo, WM_SETFOCUS, 0, 0);
+    pump();
+    screen().type("7");
+    pump();
+    EXPECT_EQ(text_of(combo), "7");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Process-wide functions: MulDiv, wsprintfA, system metrics, the work area, the clock and the
 // last error.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core_fixture.h"
+#include "core/handles.h"
 #include "core/text_encoding.h"
 #include "theme/metrics.h"
 
@@ -84,6 +87,25 @@ TEST_F(MiscTest, LastErrorIsKept) {
 
 namespace core_test {
 namespace {
+
+TEST(HandleTableTest, RemoveIfDropsOnlyThePickedObjectsAndStalesTheirHandles) {
+    plat::HandleTable<int> table(plat::HandleKind::Brush);
+    std::vector<void*> handles;
+    for (int value = 0; value < 6; ++value) handles.push_back(table.add(std::make_unique<int>(value)));
+    table.remove_if([](const int& value) { return value % 2 == 1; });
+    EXPECT_EQ(table.live_count(), 3u);
+    for (int value = 0; value < 6; ++value) {
+        const int* found = table.get(handles[static_cast<size_t>(value)]);
+        if (value % 2 == 1) {
+            EXPECT_EQ(found, nullptr) << value;
+        } else {
+            ASSERT_NE(found, nullptr) << value;
+            EXPECT_EQ(*found, value);
+        }
+    }
+    void* reused = table.add(std::make_unique<int>(7));
+    for (void* old : handles) EXPECT_NE(reused, old);
+}
 
 // Resource templates store text as UTF-16; the program sees it in its ANSI code page.
 TEST(TextEncodingTest, Utf16ToCp1252) {

@@ -94,10 +94,11 @@ TEST_F(DefWindowProc, SystemKeysOpenTheKeyMenu) {
         std::vector<UINT> chord;
         WPARAM command;
         LPARAM lParam;
+        std::vector<UINT> then;  // keys after the chord: Alt+Space opens the system menu, Escape shuts it
     } cases[] = {
-        {"Alt+Space", {VK_MENU, VK_SPACE}, SC_KEYMENU, ' '},
-        {"F10", {VK_F10}, SC_KEYMENU, 0},
-        {"lone Alt", {VK_MENU}, SC_KEYMENU, 0},
+        {"Alt+Space", {VK_MENU, VK_SPACE}, SC_KEYMENU, ' ', {VK_ESCAPE}},
+        {"F10", {VK_F10}, SC_KEYMENU, 0, {}},
+        {"lone Alt", {VK_MENU}, SC_KEYMENU, 0, {}},
     };
     for (const Case& c : cases) {
         log_.clear();
@@ -105,6 +106,8 @@ TEST_F(DefWindowProc, SystemKeysOpenTheKeyMenu) {
             screen().key_down(vk, "");
         for (auto it = c.chord.rbegin(); it != c.chord.rend(); ++it)
             screen().key_up(*it);
+        for (UINT vk : c.then)
+            screen().key(vk);
         pump();
         auto commands = of(WM_SYSCOMMAND);
         ASSERT_EQ(commands.size(), 1u) << c.name;

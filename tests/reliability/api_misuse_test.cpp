@@ -1,0 +1,497 @@
+// Misuse of the public API: every entry point that takes a handle, called with a null handle, a
+// handle whose object is gone, a handle of another kind and a forged one, returns the native
+// failure value and does not crash; the text functions never write past the buffer they are
+// given; and a handle that outlived its window never names a newer one.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testing/platform_testing.h"
+
+namespace {
+
+using plat::testing::reset_platform;
+
+// One set of handles of every kind the API takes.
+struct Handles {
+    HWND window = NULL;
+    HDC dc = NULL;
+    HBRUSH brush = NULL;
+    HFONT font = NULL;
+    HMENU menu = NULL;
+    HICON icon = NULL;
+    HINSTANCE instance = NULL;
+};
+
+enum class Bad { Null, Destroyed, WrongKind, Forged };
+
+const char* BadName(Bad bad)
+{
+    switch (bad) {
+    case Bad::Null: return "null";
+    case Bad::Destroyed: return "destroyed";
+    case Bad::WrongKind: return "wrong_kind";
+    case Bad::Forged: return "forged";
+    }
+    return "?";
+}
+
+// A value no table handed out: the top four bits name no kind of handle.
+template <class H>
+H Forged()
+{
+    return (H)(uintptr_t)0x0FFF7777u;
+}
+
+class World {
+public:
+    World();
+    ~World();
+    Handles good;
+    HWND button = NULL, combo = NULL, list = NULL;
+    Handles Get(Bad bad) const;
+
+private:
+    Handles destroyed_;
+};
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND MakeHost(const char* title)
+{
+    return CreateWindowExA(0, "Misuse Host", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, NULL,
+                           NULL, GetModuleHandleA(NULL), NULL);
+}
+
+World::World()
+{
+    reset_platform();
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = HostProc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = "Misuse Host";
+    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
+    RegisterClassExA(&wc);
+    good.window = MakeHost("Hello world");
+    button = CreateWindowExA(0, "Button", "Push me", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 5, 80, 24,
+                             good.window, (HMENU)(INT_PTR)7, wc.hInstance, NULL);
+    combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 5, 40, 80, 100,
+                            good.window, (HMENU)(INT_PTR)8, wc.hInstance, NULL);
+    list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE, 100, 40, 80, 100, good.window,
+                           (HMENU)(INT_PTR)9, wc.hInstance, NULL);
+    for (const char* item : {"alpha", "beta"}) {
+        SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)item);
+        SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)item);
+    }
+    good.dc = GetDC(good.window);
+    good.brush = CreateSolidBrush(RGB(1, 2, 3));
+    good.font = CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    good.menu = CreatePopupMenu();
+    good.icon = LoadIconA(NULL, IDI_APPLICATION);
+    good.instance = wc.hInstance;
+
+    destroyed_.window = MakeHost("gone");
+    DestroyWindow(destroyed_.window);
+    destroyed_.dc = GetDC(button);
+    ReleaseDC(button, destroyed_.dc);
+    destroyed_.brush = CreateSolidBrush(RGB(4, 5, 6));
+    DeleteObject(destroyed_.brush);
+    destroyed_.font = CreateFontA(10, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    DeleteObject(destroyed_.font);
+    destroyed_.menu = CreatePopupMenu();
+    DestroyMenu(destroyed_.menu);
+    destroyed_.icon = Forged<HICON>();  // shared icons cannot be destroyed; stand in with a forgery
+    destroyed_.instance = Forged<HINSTANCE>();
+}
+
+World::~World()
+{
+    ReleaseDC(good.window, good.dc);
+    DeleteObject(good.brush);
+    DeleteObject(good.font);
+    DestroyMenu(good.menu);
+    DestroyWindow(good.window);
+}
+
+Handles World::Get(Bad bad) const
+{
+    switch (bad) {
+    case Bad::Null: return {};
+    case Bad::Destroyed: return destroyed_;
+    case Bad::Forged:
+        return {Forged<HWND>(), Forged<HDC>(), Forged<HBRUSH>(), Forged<HFONT>(), Forged<HMENU>(), Forged<HICON>(),
+                Forged<HINSTANCE>()};
+    case Bad::WrongKind:
+        return {(HWND)good.brush, (HDC)good.window, (HBRUSH)good.menu, (HFONT)good.dc, (HMENU)good.font,
+                (HICON)good.brush, (HINSTANCE)good.window};
+    }
+    return {};
+}
+
+// A call with one bad handle (the others good); true when it returned the native failure value.
+using Misuse = std::function<bool(const Handles& bad, const World& world)>;
+
+struct Row {
+    const char* name;
+    bool null_is_valid;  // the null handle means something (the screen, the thread, no window)
+    Misuse call;
+};
+
+constexpr COLORREF kInvalidColor = CLR_INVALID;
+
+INT_PTR CALLBACK NoDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// clang-format off
+const Row kRows[] = {
+    // Windows and classes.
+    {"GetClassNameA", false, [](const Handles& b, const World&) { char t[8] = "x"; return GetClassNameA(b.window, t, 8) == 0; }},
+    {"CreateWindowExA_parent", false, [](const Handles& b, const World& w) {
+        if (!b.window) return true;  // a null parent makes a top-level window
+        return CreateWindowExA(0, "Button", "", WS_CHILD, 0, 0, 5, 5, b.window, NULL, w.good.instance, NULL) == NULL; }},
+    {"DestroyWindow", false, [](const Handles& b, const World&) { return DestroyWindow(b.window) == FALSE; }},
+    {"IsWindow", false, [](const Handles& b, const World&) { return IsWindow(b.window) == FALSE; }},
+    {"ShowWindow", false, [](const Handles& b, const World&) { return ShowWindow(b.window, SW_HIDE) == FALSE; }},
+    {"UpdateWindow", false, [](const Handles& b, const World&) { return UpdateWindow(b.window) == FALSE; }},
+    {"MoveWindow", false, [](const Handles& b, const World&) { return MoveWindow(b.window, 1, 1, 9, 9, TRUE) == FALSE; }},
+    {"SetWindowPos", false, [](const Handles& b, const World&) { return SetWindowPos(b.window, NULL, 1, 1, 9, 9, 0) == FALSE; }},
+    {"GetClientRect", false, [](const Handles& b, const World&) { RECT r; return GetClientRect(b.window, &r) == FALSE; }},
+    {"GetWindowRect", false, [](const Handles& b, const World&) { RECT r; return GetWindowRect(b.window, &r) == FALSE; }},
+    {"ClientToScreen", false, [](const Handles& b, const World&) { POINT p = {}; return ClientToScreen(b.window, &p) == FALSE; }},
+    {"ScreenToClient", false, [](const Handles& b, const World&) { POINT p = {}; return ScreenToClient(b.window, &p) == FALSE; }},
+    {"MapWindowPoints", true, [](const Handles& b, const World& w) { POINT p = {}; return MapWindowPoints(b.window, w.good.window, &p, 1) == 0; }},
+    {"GetParent", false, [](const Handles& b, const World&) { return GetParent(b.window) == NULL; }},
+    {"GetWindow", false, [](const Handles& b, const World&) { return GetWindow(b.window, GW_CHILD) == NULL; }},
+    {"GetAncestor", false, [](const Handles& b, const World&) { return GetAncestor(b.window, GA_ROOT) == NULL; }},
+    {"IsChild_parent", false, [](const Handles& b, const World& w) { return IsChild(b.window, w.button) == FALSE; }},
+    {"IsChild_child", false, [](const Handles& b, const World& w) { return IsChild(w.good.window, b.window) == FALSE; }},
+    {"IsWindowVisible", false, [](const Handles& b, const World&) { return IsWindowVisible(b.window) == FALSE; }},
+    {"IsWindowEnabled", false, [](const Handles& b, const World&) { return IsWindowEnabled(b.window) == FALSE; }},
+    {"EnableWindow", false, [](const Handles& b, const World&) { return EnableWindow(b.window, FALSE) == FALSE; }},
+    {"IsZoomed", false, [](const Handles& b, const World&) { return IsZoomed(b.window) == FALSE; }},
+    {"IsIconic", false, [](const Handles& b, const World&) { return IsIconic(b.window) == FALSE; }},
+    {"SetWindowTextA", false, [](const Handles& b, const World&) { return SetWindowTextA(b.window, "x") == FALSE; }},
+    {"GetWindowTextLengthA", false, [](const Handles& b, const World&) { return GetWindowTextLengthA(b.window) == 0; }},
+    {"GetWindowLongA", false, [](const Handles& b, const World&) { return GetWindowLongA(b.window, GWL_STYLE) == 0; }},
+    {"SetWindowLongA", false, [](const Handles& b, const World&) { return SetWindowLongA(b.window, GWL_STYLE, 0) == 0; }},
+    {"GetWindowLongPtrA", false, [](const Handles& b, const World&) { return GetWindowLongPtrA(b.window, GWLP_WNDPROC) == 0; }},
+    {"SetWindowLongPtrA", false, [](const Handles& b, const World&) { return SetWindowLongPtrA(b.window, GWLP_WNDPROC, (LONG_PTR)HostProc) == 0; }},
+    // Painting.
+    {"InvalidateRect", true, [](const Handles& b, const World&) { return InvalidateRect(b.window, NULL, TRUE) == FALSE; }},
+    {"ValidateRect", true, [](const Handles& b, const World&) { return ValidateRect(b.window, NULL) == FALSE; }},
+    {"GetUpdateRect", false, [](const Handles& b, const World&) { RECT r; return GetUpdateRect(b.window, &r, FALSE) == FALSE; }},
+    {"RedrawWindow", true, [](const Handles& b, const World&) { return RedrawWindow(b.window, NULL, NULL, RDW_INVALIDATE) == FALSE; }},
+    {"BeginPaint", false, [](const Handles& b, const World&) { PAINTSTRUCT ps = {}; return BeginPaint(b.window, &ps) == NULL; }},
+    {"GetDC", true, [](const Handles& b, const World&) { return GetDC(b.window) == NULL; }},
+    {"GetWindowDC", true, [](const Handles& b, const World&) { return GetWindowDC(b.window) == NULL; }},
+    {"ReleaseDC_dc", false, [](const Handles& b, const World& w) { return ReleaseDC(w.good.window, b.dc) == 0; }},
+    // Messages.
+    {"PostMessageA", true, [](const Handles& b, const World&) { return PostMessageA(b.window, WM_NULL, 0, 0) == FALSE; }},
+    {"SendMessageA", false, [](const Handles& b, const World&) { return SendMessageA(b.window, WM_GETTEXTLENGTH, 0, 0) == 0; }},
+    {"DefWindowProcA", false, [](const Handles& b, const World&) { return DefWindowProcA(b.window, WM_GETTEXTLENGTH, 0, 0) == 0; }},
+    {"CallWindowProcA_null_proc", false, [](const Handles& b, const World& w) { return CallWindowProcA(NULL, w.good.window, WM_NULL, 0, 0) == 0; }},
+    {"GetMessageA_window", false, [](const Handles& b, const World&) { MSG m; return b.window == NULL || GetMessageA(&m, b.window, 0, 0) == -1; }},
+    {"PeekMessageA_window", true, [](const Handles& b, const World&) { MSG m; return PeekMessageA(&m, b.window, 0, 0, PM_REMOVE) == FALSE; }},
+    {"DispatchMessageA", false, [](const Handles& b, const World&) { MSG m = {b.window, WM_GETTEXTLENGTH, 0, 0, 0, {0, 0}}; return DispatchMessageA(&m) == 0; }},
+    // Input, focus, timers and the caret.
+    {"SetCapture", false, [](const Handles& b, const World&) { SetCapture(b.window); return GetCapture() == NULL; }},
+    {"SetFocus", true, [](const Handles& b, const World&) { return SetFocus(b.window) == NULL; }},
+    {"SetActiveWindow", true, [](const Handles& b, const World&) { return SetActiveWindow(b.window) == NULL; }},
+    {"SetForegroundWindow", false, [](const Handles& b, const World&) { return SetForegroundWindow(b.window) == FALSE; }},
+    {"SetTimer", true, [](const Handles& b, const World&) { return SetTimer(b.window, 1, 10, NULL) == 0; }},
+    {"KillTimer", false, [](const Handles& b, const World&) { return KillTimer(b.window, 1) == FALSE; }},
+    {"CreateCaret", false, [](const Handles& b, const World&) { return CreateCaret(b.window, NULL, 1, 10) == FALSE; }},
+    {"ShowCaret", false, [](const Handles& b, const World&) { return ShowCaret(b.window) == FALSE; }},
+    {"HideCaret", false, [](const Handles& b, const World&) { return HideCaret(b.window) == FALSE; }},
+    // Icons and resources.
+    {"LoadIconA", true, [](const Handles& b, const World&) { return LoadIconA(b.instance, MAKEINTRESOURCEA(1)) == NULL; }},
+    {"LoadCursorA", true, [](const Handles& b, const World&) { return LoadCursorA(b.instance, MAKEINTRESOURCEA(1)) == NULL; }},
+    {"DestroyIcon", false, [](const Handles& b, const World&) { return DestroyIcon(b.icon) == FALSE; }},
+    {"DrawIconEx_dc", false, [](const Handles& b, const World& w) { return DrawIconEx(b.dc, 0, 0, w.good.icon, 0, 0, 0, NULL, DI_NORMAL) == FALSE; }},
+    {"DrawIconEx_icon", false, [](const Handles& b, const World& w) { return DrawIconEx(w.good.dc, 0, 0, b.icon, 0, 0, 0, NULL, DI_NORMAL) == FALSE; }},
+    {"FindResourceA", true, [](const Handles& b, const World&) { return FindResourceA(b.instance, MAKEINTRESOURCEA(1), RT_DIALOG) == NULL; }},
+    {"LoadResource", false, [](const Handles& b, const World&) { return LoadResource(NULL, (HRSRC)b.brush) == NULL; }},
+    {"SizeofResource", false, [](const Handles& b, const World&) { return SizeofResource(NULL, (HRSRC)b.brush) == 0; }},
+    // Dialogs.
+    {"DialogBoxParamA_instance", false, [](const Handles& b, const World& w) { return DialogBoxParamA(b.instance, MAKEINTRESOURCEA(1), w.good.window, NoDialog, 0) == -1; }},
+    {"EndDialog", false, [](const Handles& b, const World&) { return EndDialog(b.window, 0) == FALSE; }},
+    {"GetDlgItem", false, [](const Handles& b, const World&) { return GetDlgItem(b.window, 7) == NULL; }},
+    {"GetDlgCtrlID", false, [](const Handles& b, const World&) { return GetDlgCtrlID(b.window) == 0; }},
+    {"SetDlgItemTextA", false, [](const Handles& b, const World&) { return SetDlgItemTextA(b.window, 7, "x") == FALSE; }},
+    {"SendDlgItemMessageA", false, [](const Handles& b, const World&) { return SendDlgItemMessageA(b.window, 7, WM_GETTEXTLENGTH, 0, 0) == 0; }},
+    {"MapDialogRect", false, [](const Handles& b, const World&) { RECT r = {0, 0, 4, 8}; return MapDialogRect(b.window, &r) == FALSE; }},
+    {"IsDialogMessageA", false, [](const Handles& b, const World& w) { MSG m = {w.button, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}}; return IsDialogMessageA(b.window, &m) == FALSE; }},
+    {"DefDlgProcA", false, [](const Handles& b, const World&) { return DefDlgProcA(b.window, WM_GETTEXTLENGTH, 0, 0) == 0; }},
+    {"GetNextDlgTabItem", false, [](const Handles& b, const World&) { return GetNextDlgTabItem(b.window, NULL, FALSE) == NULL; }},
+    // Menus.
+    {"GetSystemMenu", false, [](const Handles& b, const World&) { return GetSystemMenu(b.window, FALSE) == NULL; }},
+    {"DestroyMenu", false, [](const Handles& b, const World&) { return DestroyMenu(b.menu) == FALSE; }},
+    {"AppendMenuA", false, [](const Handles& b, const World&) { return AppendMenuA(b.menu, MF_STRING, 1, "x") == FALSE; }},
+    {"EnableMenuItem", false, [](const Handles& b, const World&) { return EnableMenuItem(b.menu, 1, MF_ENABLED) == (BOOL)-1; }},
+    {"GetMenuItemCount", false, [](const Handles& b, const World&) { return GetMenuItemCount(b.menu) == -1; }},
+    {"TrackPopupMenu_menu", false, [](const Handles& b, const World& w) { return TrackPopupMenu(b.menu, 0, 0, 0, 0, w.good.window, NULL) == FALSE; }},
+    {"TrackPopupMenu_window", false, [](const Handles& b, const World& w) { return TrackPopupMenu(w.good.menu, 0, 0, 0, 0, b.window, NULL) == FALSE; }},
+    // Scroll bars.
+    {"SetScrollInfo", false, [](const Handles& b, const World&) { SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 10, 1, 0, 0}; return SetScrollInfo(b.window, SB_CTL, &si, TRUE) == 0; }},
+    {"GetScrollInfo", false, [](const Handles& b, const World&) { SCROLLINFO si = {sizeof(si), SIF_ALL, 0, 0, 0, 0, 0}; return GetScrollInfo(b.window, SB_CTL, &si) == FALSE; }},
+    // Graphics objects.
+    {"DeleteObject", false, [](const Handles& b, const World&) { return DeleteObject((HGDIOBJ)b.brush) == FALSE; }},
+    {"SelectObject_dc", false, [](const Handles& b, const World& w) { return SelectObject(b.dc, w.good.brush) == NULL; }},
+    {"SelectObject_object", false, [](const Handles& b, const World& w) { return SelectObject(w.good.dc, (HGDIOBJ)b.brush) == NULL; }},
+    {"GetObjectA", false, [](const Handles& b, const World&) { LOGBRUSH lb; return GetObjectA((HGDIOBJ)b.brush, sizeof(lb), &lb) == 0; }},
+    {"GetObjectA_font", false, [](const Handles& b, const World&) { LOGFONTA lf; return GetObjectA((HGDIOBJ)b.font, sizeof(lf), &lf) == 0; }},
+    {"FillRect_dc", false, [](const Handles& b, const World& w) { RECT r = {0, 0, 5, 5}; return FillRect(b.dc, &r, w.good.brush) == 0; }},
+    {"FillRect_brush", false, [](const Handles& b, const World& w) { RECT r = {0, 0, 5, 5}; return FillRect(w.good.dc, &r, b.brush) == 0; }},
+    {"FrameRect_dc", false, [](const Handles& b, const World& w) { RECT r = {0, 0, 5, 5}; return FrameRect(b.dc, &r, w.good.brush) == 0; }},
+    {"FrameRect_brush", false, [](const Handles& b, const World& w) { RECT r = {0, 0, 5, 5}; return FrameRect(w.good.dc, &r, b.brush) == 0; }},
+    {"InvertRect", false, [](const Handles& b, const World&) { RECT r = {0, 0, 5, 5}; return InvertRect(b.dc, &r) == FALSE; }},
+    {"DrawFocusRect", false, [](const Handles& b, const World&) { RECT r = {0, 0, 5, 5}; return DrawFocusRect(b.dc, &r) == FALSE; }},
+    {"DrawEdge", false, [](const Handles& b, const World&) { RECT r = {0, 0, 5, 5}; return DrawEdge(b.dc, &r, EDGE_RAISED, BF_RECT) == FALSE; }},
+    {"SetPixel", false, [](const Handles& b, const World&) { return SetPixel(b.dc, 1, 1, 0) == kInvalidColor; }},
+    {"GetPixel", false, [](const Handles& b, const World&) { return GetPixel(b.dc, 1, 1) == kInvalidColor; }},
+    {"SetTextColor", false, [](const Handles& b, const World&) { return SetTextColor(b.dc, 0) == kInvalidColor; }},
+    {"GetTextColor", false, [](const Handles& b, const World&) { return GetTextColor(b.dc) == kInvalidColor; }},
+    {"SetBkColor", false, [](const Handles& b, const World&) { return SetBkColor(b.dc, 0) == kInvalidColor; }},
+    {"GetBkColor", false, [](const Handles& b, const World&) { return GetBkColor(b.dc) == kInvalidColor; }},
+    {"SetBkMode", false, [](const Handles& b, const World&) { return SetBkMode(b.dc, TRANSPARENT) == 0; }},
+    {"GetBkMode", false, [](const Handles& b, const World&) { return GetBkMode(b.dc) == 0; }},
+    {"TextOutA", false, [](const Handles& b, const World&) { return TextOutA(b.dc, 0, 0, "x", 1) == FALSE; }},
+    {"ExtTextOutA", false, [](const Handles& b, const World&) { return ExtTextOutA(b.dc, 0, 0, 0, NULL, "x", 1, NULL) == FALSE; }},
+    {"DrawTextA", false, [](const Handles& b, const World&) { RECT r = {0, 0, 50, 20}; return DrawTextA(b.dc, "x", 1, &r, DT_LEFT) == 0; }},
+    {"GetTextExtentPoint32A", false, [](const Handles& b, const World&) { SIZE s; return GetTextExtentPoint32A(b.dc, "x", 1, &s) == FALSE; }},
+    {"GetTextMetricsA", false, [](const Handles& b, const World&) { TEXTMETRICA tm; return GetTextMetricsA(b.dc, &tm) == FALSE; }},
+};
+// clang-format on
+
+// Calls that fail for a null pointer or a bad argument other than a handle.
+struct PointerRow {
+    const char* name;
+    std::function<bool(const World&)> call;
+};
+
+// clang-format off
+const PointerRow kPointerRows[] = {
+    {"RegisterClassExA_null", [](const World&) { return RegisterClassExA(NULL) == 0; }},
+    {"RegisterClassExA_no_name", [](const World&) { WNDCLASSEXA wc = {}; wc.cbSize = sizeof(wc); wc.lpfnWndProc = HostProc; return RegisterClassExA(&wc) == 0; }},
+    {"RegisterClassExA_twice", [](const World& w) { WNDCLASSEXA wc = {}; wc.cbSize = sizeof(wc); wc.lpfnWndProc = HostProc; wc.hInstance = w.good.instance; wc.lpszClassName = "Misuse Host"; return RegisterClassExA(&wc) == 0; }},
+    {"UnregisterClassA_null", [](const World& w) { return UnregisterClassA(NULL, w.good.instance) == FALSE; }},
+    {"UnregisterClassA_unknown", [](const World& w) { return UnregisterClassA("No Such Class", w.good.instance) == FALSE; }},
+    {"GetClassInfoExA_null_out", [](const World& w) { return GetClassInfoExA(w.good.instance, "Misuse Host", NULL) == FALSE; }},
+    {"GetClassInfoExA_unknown", [](const World& w) { WNDCLASSEXA wc = {}; wc.cbSize = sizeof(wc); return GetClassInfoExA(w.good.instance, "No Such Class", &wc) == FALSE; }},
+    {"CreateWindowExA_unknown_class", [](const World& w) { return CreateWindowExA(0, "No Such Class", "", 0, 0, 0, 5, 5, NULL, NULL, w.good.instance, NULL) == NULL; }},
+    {"CreateWindowExA_null_class", [](const World& w) { return CreateWindowExA(0, NULL, "", 0, 0, 0, 5, 5, NULL, NULL, w.good.instance, NULL) == NULL; }},
+    {"CreateWindowExA_child_without_parent", [](const World& w) { return CreateWindowExA(0, "Button", "", WS_CHILD, 0, 0, 5, 5, NULL, NULL, w.good.instance, NULL) == NULL; }},
+    {"GetClientRect_null_rect", [](const World& w) { return GetClientRect(w.good.window, NULL) == FALSE; }},
+    {"GetWindowRect_null_rect", [](const World& w) { return GetWindowRect(w.good.window, NULL) == FALSE; }},
+    {"ClientToScreen_null_point", [](const World& w) { return ClientToScreen(w.good.window, NULL) == FALSE; }},
+    {"ScreenToClient_null_point", [](const World& w) { return ScreenToClient(w.good.window, NULL) == FALSE; }},
+    {"GetCursorPos_null", [](const World&) { return GetCursorPos(NULL) == FALSE; }},
+    {"BeginPaint_null_paint", [](const World& w) { return BeginPaint(w.good.window, NULL) == NULL; }},
+    {"GetMessageA_null_msg", [](const World&) { return GetMessageA(NULL, NULL, 0, 0) == -1; }},
+    {"PeekMessageA_null_msg", [](const World&) { return PeekMessageA(NULL, NULL, 0, 0, PM_REMOVE) == FALSE; }},
+    {"TranslateMessage_null", [](const World&) { return TranslateMessage(NULL) == FALSE; }},
+    {"DispatchMessageA_null", [](const World&) { return DispatchMessageA(NULL) == 0; }},
+    {"IsDialogMessageA_null_msg", [](const World& w) { return IsDialogMessageA(w.good.window, NULL) == FALSE; }},
+    {"KillTimer_unknown_id", [](const World& w) { return KillTimer(w.good.window, 999) == FALSE; }},
+    {"GetDlgItem_unknown_id", [](const World& w) { return GetDlgItem(w.good.window, 999) == NULL; }},
+    {"SetDlgItemTextA_unknown_id", [](const World& w) { return SetDlgItemTextA(w.good.window, 999, "x") == FALSE; }},
+    {"FindWindowA_unknown", [](const World&) { return FindWindowA("No Such Class", NULL) == NULL; }},
+    {"FindResourceA_unknown", [](const World&) { return FindResourceA(NULL, MAKEINTRESOURCEA(4242), RT_DIALOG) == NULL; }},
+    {"DialogBoxParamA_unknown_template", [](const World& w) { return DialogBoxParamA(w.good.instance, MAKEINTRESOURCEA(4242), w.good.window, NoDialog, 0) == -1; }},
+    {"DialogBoxParamA_null_template", [](const World& w) { return DialogBoxParamA(w.good.instance, NULL, w.good.window, NoDialog, 0) == -1; }},
+    {"LoadIconA_unknown", [](const World& w) { return LoadIconA(w.good.instance, MAKEINTRESOURCEA(4242)) == NULL; }},
+    {"MapDialogRect_null_rect", [](const World& w) { return MapDialogRect(w.good.window, NULL) == FALSE; }},
+    {"GetObjectA_too_small", [](const World& w) { LOGBRUSH lb; return GetObjectA(w.good.brush, 1, &lb) == 0; }},
+    {"CreateFontIndirectA_null", [](const World&) { return CreateFontIndirectA(NULL) == NULL; }},
+    {"FillRect_null_rect", [](const World& w) { return FillRect(w.good.dc, NULL, w.good.brush) == 0; }},
+    {"GetTextExtentPoint32A_null_size", [](const World& w) { return GetTextExtentPoint32A(w.good.dc, "x", 1, NULL) == FALSE; }},
+    {"GetTextMetricsA_null", [](const World& w) { return GetTextMetricsA(w.good.dc, NULL) == FALSE; }},
+    {"GetScrollInfo_null", [](const World& w) { return GetScrollInfo(w.good.window, SB_VERT, NULL) == FALSE; }},
+    {"SetRect_null", [](const World&) { return SetRect(NULL, 0, 0, 1, 1) == FALSE; }},
+    {"SetRectEmpty_null", [](const World&) { return SetRectEmpty(NULL) == FALSE; }},
+    {"CopyRect_null", [](const World&) { RECT r = {}; return CopyRect(NULL, &r) == FALSE && CopyRect(&r, NULL) == FALSE; }},
+    {"InflateRect_null", [](const World&) { return InflateRect(NULL, 1, 1) == FALSE; }},
+    {"OffsetRect_null", [](const World&) { return OffsetRect(NULL, 1, 1) == FALSE; }},
+    {"IntersectRect_null", [](const World&) { RECT r = {0, 0, 2, 2}; return IntersectRect(NULL, &r, &r) == FALSE && IntersectRect(&r, NULL, &r) == FALSE; }},
+    {"UnionRect_null", [](const World&) { RECT r = {0, 0, 2, 2}; return UnionRect(NULL, &r, &r) == FALSE && UnionRect(&r, &r, NULL) == FALSE; }},
+    {"IsRectEmpty_null", [](const World&) { return IsRectEmpty(NULL) == TRUE; }},
+    {"PtInRect_null", [](const World&) { return PtInRect(NULL, POINT{0, 0}) == FALSE; }},
+    {"EqualRect_null", [](const World&) { RECT r = {}; return EqualRect(NULL, &r) == FALSE && EqualRect(&r, NULL) == FALSE; }},
+    {"MulDiv_by_zero", [](const World&) { return MulDiv(5, 3, 0) == -1; }},
+    {"CB_GETLBTEXT_null_buffer", [](const World& w) { return SendMessageA(w.combo, CB_GETLBTEXT, 0, 0) == CB_ERR; }},
+    {"LB_GETTEXT_null_buffer", [](const World& w) { return SendMessageA(w.list, LB_GETTEXT, 0, 0) == LB_ERR; }},
+    {"WM_GETTEXT_null_buffer", [](const World& w) { return SendMessageA(w.good.window, WM_GETTEXT, 10, 0) == 0; }},
+};
+// clang-format on
+
+template <class T>
+std::string NameOf(const ::testing::TestParamInfo<T>& param)
+{
+    return param.param.name;
+}
+
+class MisuseTest : public ::testing::TestWithParam<std::tuple<Row, Bad>> {};
+
+TEST_P(MisuseTest, ReturnsTheFailureValue)
+{
+    const Row& row = std::get<0>(GetParam());
+    Bad bad = std::get<1>(GetParam());
+    if (bad == Bad::Null && row.null_is_valid)
+        GTEST_SKIP() << "a null handle is meaningful here";
+    World world;
+    EXPECT_TRUE(row.call(world.Get(bad), world)) << row.name << " with a " << BadName(bad) << " handle";
+    EXPECT_TRUE(IsWindow(world.good.window)) << "the good window survives";
+}
+
+std::string RowName(const ::testing::TestParamInfo<std::tuple<Row, Bad>>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + BadName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEntryPoint, MisuseTest,
+                         ::testing::Combine(::testing::ValuesIn(kRows),
+                                            ::testing::Values(Bad::Null, Bad::Destroyed, Bad::WrongKind, Bad::Forged)),
+                         RowName);
+
+class PointerMisuseTest : public ::testing::TestWithParam<PointerRow> {};
+
+TEST_P(PointerMisuseTest, ReturnsTheFailureValue)
+{
+    World world;
+    EXPECT_TRUE(GetParam().call(world)) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadArguments, PointerMisuseTest, ::testing::ValuesIn(kPointerRows),
+                         NameOf<PointerRow>);
+
+// The text functions, each given a buffer of `size` bytes inside a larger guarded one.
+struct TextRow {
+    const char* name;
+    int size;
+    std::function<LRESULT(const World&, char* buffer, int size)> call;
+    LRESULT result;
+    const char* text;  // what the buffer holds afterwards; nullptr: the buffer is not touched
+};
+
+constexpr char kGuard = 0x5A;
+constexpr int kLead = 16;  // guard bytes before the buffer
+
+LRESULT WindowText(const World& w, char* b, int n) { return GetWindowTextA(w.good.window, b, n); }
+LRESULT ItemText(const World& w, char* b, int n) { return GetDlgItemTextA(w.good.window, 7, b, n); }
+LRESULT GetTextMessage(const World& w, char* b, int n) { return SendMessageA(w.button, WM_GETTEXT, (WPARAM)n, (LPARAM)b); }
+LRESULT ClassName(const World& w, char* b, int n) { return GetClassNameA(w.button, b, n); }
+LRESULT BadWindowText(const World& w, char* b, int n) { return GetWindowTextA(Forged<HWND>(), b, n); }
+LRESULT GoneItemText(const World& w, char* b, int n) { return GetDlgItemTextA(w.good.window, 999, b, n); }
+
+// clang-format off
+const TextRow kTextRows[] = {
+    {"GetWindowTextA_zero", 0, WindowText, 0, nullptr},
+    {"GetWindowTextA_negative", -1, WindowText, 0, nullptr},
+    {"GetWindowTextA_one", 1, WindowText, 0, ""},
+    {"GetWindowTextA_short", 5, WindowText, 4, "Hell"},
+    {"GetWindowTextA_exact", 12, WindowText, 11, "Hello world"},
+    {"GetWindowTextA_one_short", 11, WindowText, 10, "Hello worl"},
+    {"GetWindowTextA_stale_window", 8, BadWindowText, 0, nullptr},
+    {"GetDlgItemTextA_zero", 0, ItemText, 0, nullptr},
+    {"GetDlgItemTextA_one", 1, ItemText, 0, ""},
+    {"GetDlgItemTextA_short", 4, ItemText, 3, "Pus"},
+    {"GetDlgItemTextA_exact", 8, ItemText, 7, "Push me"},
+    {"GetDlgItemTextA_no_such_item", 8, GoneItemText, 0, ""},
+    {"WM_GETTEXT_zero", 0, GetTextMessage, 0, nullptr},
+    {"WM_GETTEXT_one", 1, GetTextMessage, 0, ""},
+    {"WM_GETTEXT_short", 3, GetTextMessage, 2, "Pu"},
+    {"WM_GETTEXT_exact", 8, GetTextMessage, 7, "Push me"},
+    {"GetClassNameA_zero", 0, ClassName, 0, nullptr},
+    {"GetClassNameA_one", 1, ClassName, 0, ""},
+    {"GetClassNameA_short", 4, ClassName, 3, "But"},
+    {"GetClassNameA_exact", 7, ClassName, 6, "Button"},
+    {"CB_GETLBTEXT_item", 6, [](const World& w, char* b, int) { return SendMessageA(w.combo, CB_GETLBTEXT, 0, (LPARAM)b); }, 5, "alpha"},
+    {"CB_GETLBTEXT_past_end", 8, [](const World& w, char* b, int) { return SendMessageA(w.combo, CB_GETLBTEXT, 2, (LPARAM)b); }, CB_ERR, nullptr},
+    {"CB_GETLBTEXT_negative", 8, [](const World& w, char* b, int) { return SendMessageA(w.combo, CB_GETLBTEXT, (WPARAM)-1, (LPARAM)b); }, CB_ERR, nullptr},
+    {"CB_GETLBTEXTLEN_past_end", 8, [](const World& w, char*, int) { return SendMessageA(w.combo, CB_GETLBTEXTLEN, 9, 0); }, CB_ERR, nullptr},
+    {"LB_GETTEXT_item", 5, [](const World& w, char* b, int) { return SendMessageA(w.list, LB_GETTEXT, 1, (LPARAM)b); }, 4, "beta"},
+    {"LB_GETTEXT_past_end", 8, [](const World& w, char* b, int) { return SendMessageA(w.list, LB_GETTEXT, 2, (LPARAM)b); }, LB_ERR, nullptr},
+    {"LB_GETTEXT_negative", 8, [](const World& w, char* b, int) { return SendMessageA(w.list, LB_GETTEXT, (WPARAM)-1, (LPARAM)b); }, LB_ERR, nullptr},
+    {"LB_GETTEXTLEN_past_end", 8, [](const World& w, char*, int) { return SendMessageA(w.list, LB_GETTEXTLEN, 5, 0); }, LB_ERR, nullptr},
+};
+// clang-format on
+
+class TextBufferTest : public ::testing::TestWithParam<TextRow> {};
+
+TEST_P(TextBufferTest, WritesOnlyInsideTheBuffer)
+{
+    const TextRow& row = GetParam();
+    World world;
+    char storage[96];
+    std::memset(storage, kGuard, sizeof(storage));
+    char* buffer = storage + kLead;
+    EXPECT_EQ(row.call(world, buffer, row.size), row.result);
+    int written = row.text ? (int)std::strlen(row.text) + 1 : 0;
+    if (row.text) {
+        EXPECT_STREQ(buffer, row.text);
+    }
+    for (int i = 0; i < (int)sizeof(storage); ++i) {
+        bool inside = i >= kLead && i < kLead + written;
+        if (!inside) {
+            EXPECT_EQ(storage[i], kGuard) << "byte " << i - kLead << " relative to the buffer was written";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFunctions, TextBufferTest, ::testing::ValuesIn(kTextRows),
+                         NameOf<TextRow>);
+
+// Handles of destroyed objects are never handed out again for newer ones: create and destroy
+// more objects than a table has slots in use, and no handle value repeats.
+struct ReuseRow {
+    const char* name;
+    std::function<void*(const World&)> make;
+    std::function<void(void*)> destroy;
+};
+
+const ReuseRow kReuseRows[] = {
+    {"top_level_windows", [](const World&) -> void* { return MakeHost("again"); },
+     [](void* h) { DestroyWindow((HWND)h); }},
+    {"child_windows",
+     [](const World& w) -> void* {
+         return CreateWindowExA(0, "Button", "b", WS_CHILD, 0, 0, 5, 5, w.good.window, NULL, w.good.instance, NULL);
+     },
+     [](void* h) { DestroyWindow((HWND)h); }},
+    {"brushes", [](const World&) -> void* { return CreateSolidBrush(RGB(9, 9, 9)); },
+     [](void* h) { DeleteObject((HGDIOBJ)h); }},
+    {"menus", [](const World&) -> void* { return CreatePopupMenu(); }, [](void* h) { DestroyMenu((HMENU)h); }},
+};
+
+class HandleReuseTest : public ::testing::TestWithParam<ReuseRow> {};
+
+TEST_P(HandleReuseTest, StaleHandlesNeverNameNewerObjects)
+{
+    World world;
+    std::set<void*> seen;
+    std::vector<void*> stale;
+    for (int i = 0; i < 6000; ++i) {
+        void* handle = GetParam().make(world);
+        ASSERT_NE(handle, nullptr) << i;
+        ASSERT_TRUE(seen.insert(handle).second) << "handle " << handle << " came back at " << i;
+        GetParam().destroy(handle);
+        if (i % 500 == 0)
+            stale.push_back(handle);
+    }
+    for (void* handle : stale)
+        EXPECT_FALSE(IsWindow((HWND)handle) || GetObjectA((HGDIOBJ)handle, 0, NULL) != 0 ||
+                     GetMenuItemCount((HMENU)handle) != -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HandleReuseTest, ::testing::ValuesIn(kReuseRows),
+                         NameOf<ReuseRow>);
+
+}  // namespace
