@@ -2,9 +2,10 @@
 #   make run    build the program (optimised) and start it
 #   make test   build everything (debug) and run the whole test suite, end-to-end tests included
 # Further targets: test-asan (the suite under AddressSanitizer and UndefinedBehaviorSanitizer),
-# bench (the benchmarks), screenshots (the README's pictures, rendered by the program), clean.
+# bench (the benchmarks), screenshots (the README's pictures, rendered by the program), lint (clang-format
+# and clang-tidy over our sources, see tools/lint.sh), clean.
 
-.PHONY: run test test-asan bench screenshots clean
+.PHONY: run test test-asan bench screenshots lint clean
 
 run:
 	@tools/install-deps.sh run
@@ -27,7 +28,7 @@ test-asan:
 bench:
 	@tools/install-deps.sh bench
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release
+	@cmake --build --preset release --target benchmarks
 	@bench/run.sh build/release
 
 screenshots:
@@ -36,6 +37,11 @@ screenshots:
 	@cmake --build --preset release --target screenshots
 	@mkdir -p docs/images
 	./build/release/tools/screenshots/screenshots docs/images
+
+lint:
+	@tools/install-deps.sh lint
+	@cmake --preset debug >/dev/null
+	@tools/lint.sh build/debug
 
 clean:
 	rm -rf build

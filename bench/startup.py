@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Start-up, memory and idle figures of the whole process under a private Xvfb.
 
-Each command runs several times; the figures are medians. The program ends after its first
+The commands run in turn, round after round (a change in the machine's load between rounds then
+reaches every command alike), and each ratio is the median of the ratios taken within a round. The program ends after its first
 complete frame when PLAT_EXIT_AFTER_FIRST_FRAME=1 is set (a setting for this measurement only).
 Ratios are against the minimal SDL2 program and the GTK 3 window, measured in the same run.
 
@@ -13,7 +14,10 @@ import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
+
+RUN_TIMEOUT_S = 30  # a program that never ends by itself fails the run instead of hanging it
 
 
 def start_xvfb():
@@ -36,34 +40,50 @@ def start_xvfb():
 def run_once(command, env):
     started = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    watchdog = threading.Timer(RUN_TIMEOUT_S, process.kill)
+    watchdog.start()
+    # wait4 gives this one child's own peak RSS (getrusage of all children would give the largest).
     _, status, usage = os.wait4(process.pid, 0)
     elapsed_ms = (time.perf_counter() - started) * 1000.0
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"startup.py: {command[0]} failed with status {status}")
+    watchdog.cancel()
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode == -9:
+        sys.exit(f"startup.py: {command[0]} did not end by itself within {RUN_TIMEOUT_S} s")
+    if process.returncode != 0:
+        sys.exit(f"startup.py: {command[0]} failed with exit code {process.returncode}")
     return elapsed_ms, usage.ru_maxrss / 1024.0
 
 
-def measure(command, env, runs):
-    run_once(command, env)  # warm the page cache and the X server
-    samples = [run_once(command, env) for _ in range(runs)]
-    return statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples)
+def measure_all(commands, runs):
+    for command, env in commands:
+        run_once(command, env)  # warms the page cache and the X server
+    rounds = [[run_once(command, env) for command, env in commands] for _ in range(runs)]
+
+    def median(i, field):
+        return statistics.median(r[i][field] for r in rounds)
+
+    def ratio(i, j, field):
+        return statistics.median(r[i][field] / r[j][field] for r in rounds)
+
+    return median, ratio
 
 
 def idle_ticks(command, env, seconds):
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
+    time.sleep(1.0)  # start-up takes about a tenth of that
+    if process.poll() is not None:
+        sys.exit(f"startup.py: {command[0]} ended before its idle could be measured")
 
-    def ticks():
+    def ticks():  # user and system time of every thread of the process
         with open(f"/proc/{process.pid}/stat") as stat:
             fields = stat.read().rsplit(")", 1)[1].split()
         return int(fields[11]) + int(fields[12])
 
-    def switches():
+    def switches():  # voluntary and involuntary, summed over the threads
         total = 0
-        with open(f"/proc/{process.pid}/status") as status:
-            for line in status:
-                if "ctxt_switches" in line:
-                    total += int(line.split()[1])
+        for task in os.listdir(f"/proc/{process.pid}/task"):
+            with open(f"/proc/{process.pid}/task/{task}/status") as status:
+                total += sum(int(line.split()[1]) for line in status if "ctxt_switches" in line)
         return total
 
     before, switches_before = ticks(), switches()
@@ -88,25 +108,23 @@ def main():
     try:
         env = dict(os.environ, DISPLAY=display)
         env.pop("WAYLAND_DISPLAY", None)
-        rows = [("minimal SDL2 window", measure([sdl_floor], env, args.runs))]
+        rows = [("minimal SDL2 window", [sdl_floor], env)]
         if os.path.exists(gtk_window):
-            rows.append(("GTK 3 window", measure([gtk_window], dict(env, GDK_BACKEND="x11"), args.runs)))
-        program_env = dict(env, PLAT_EXIT_AFTER_FIRST_FRAME="1")
-        ours = measure([program], program_env, args.runs)
-        rows.append(("vandrell", ours))
+            rows.append(("GTK 3 window", [gtk_window], dict(env, GDK_BACKEND="x11")))
+        rows.append(("vandrell", [program], dict(env, PLAT_EXIT_AFTER_FIRST_FRAME="1")))
+        median, ratio = measure_all([(command, e) for _, command, e in rows], args.runs)
         ticks, switches = idle_ticks([program], env, args.idle_seconds)
     finally:
         server.terminate()
         server.wait()
 
-    floor_ms, floor_mb = rows[0][1]
-    print(f"start-up to the first complete frame, median of {args.runs} runs under Xvfb 1024x768x24")
+    ours = len(rows) - 1
+    print(f"start-up to the first complete frame, median of {args.runs} interleaved runs under Xvfb 1024x768x24")
     print(f"{'':24} {'wall ms':>8} {'peak RSS MB':>12} {'time ratio':>11} {'RSS ratio':>10}")
-    for name, (ms, mb) in rows:
-        print(f"{name:24} {ms:8.1f} {mb:12.1f} {ms / floor_ms:10.2f}x {mb / floor_mb:9.2f}x")
+    for i, (name, _, _) in enumerate(rows):
+        print(f"{name:24} {median(i, 0):8.1f} {median(i, 1):12.1f} {ratio(i, 0, 0):10.2f}x {ratio(i, 0, 1):9.2f}x")
     if len(rows) == 3:
-        gtk_ms, gtk_mb = rows[1][1]
-        print(f"vandrell against GTK 3: {ours[0] / gtk_ms:.2f}x time, {ours[1] / gtk_mb:.2f}x memory")
+        print(f"vandrell against GTK 3: {ratio(ours, 1, 0):.2f}x time, {ratio(ours, 1, 1):.2f}x memory")
     print(f"idle after the first frame: {ticks} clock ticks of CPU and {switches} context switches "
           f"in {args.idle_seconds:.0f} s")
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages that building and running (or testing) need, if any are missing.
-# Usage: tools/install-deps.sh run|test|bench
+# Usage: tools/install-deps.sh run|test|bench|lint
 # As root it installs them with apt-get; otherwise it prints the command to run and stops.
 set -eu
 
@@ -8,12 +8,14 @@ run_packages="cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfo
 libpng-dev libx11-dev libxtst-dev fonts-liberation2 fonts-dejavu-core"
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb desktop-file-utils dpkg-dev"
 bench_packages="$test_packages libgtk-3-dev python3"
+lint_packages="$bench_packages clang-format clang-tidy"
 
 case "${1:-}" in
   run) wanted=$run_packages ;;
   test) wanted=$test_packages ;;
   bench) wanted=$bench_packages ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  lint) wanted=$lint_packages ;;
+  *) echo "usage: $0 run|test|bench|lint" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -41,7 +41,7 @@ void combo_drop(HWND hwnd, ComboState& state, bool button_held);
 void combo_close(HWND hwnd, ComboState& state, bool keep_selection);
 // Handles the combo box's keys, whether they reach the edit or the combo box. Returns true when
 // the key was used.
-bool combo_key(HWND hwnd, ComboState& state, UINT msg, WPARAM vk);
+bool combo_key(HWND hwnd, ComboState& state, UINT msg, WPARAM wParam);
 // What the combo box wants from the dialog manager for the message `msg` (may be null).
 LRESULT combo_dialog_code(const ComboState& state, const MSG* msg);
 // Puts the combo box's key filter in front of its edit.

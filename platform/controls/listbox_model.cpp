@@ -9,9 +9,9 @@ namespace {
 
 char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool starts_with_no_case(const std::string& text, const std::string& prefix) {
-    if (prefix.size() > text.size()) return false;
-    return compare_no_case(text.substr(0, prefix.size()), prefix) == 0;
+bool starts_with_no_case(const std::string& value, const std::string& prefix) {
+    if (prefix.size() > value.size()) return false;
+    return compare_no_case(value.substr(0, prefix.size()), prefix) == 0;
 }
 
 }  // namespace

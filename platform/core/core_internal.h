@@ -50,9 +50,9 @@ bool is_showing(const Window* window);
 
 // --- Geometry ----------------------------------------------------------------------------------
 RECT client_rect_local(const Window* window);  // (0, 0, width, height)
-// Moves and sizes a window (rect in parent client coordinates) with the messages SetWindowPos
+// Moves and sizes a window (target in parent client coordinates) with the messages SetWindowPos
 // sends. `flags` are SWP_ flags; the SWP_NOMOVE/NOSIZE bits are worked out from the rectangle.
-void apply_window_rect(Window* window, const RECT& rect, UINT flags);
+void apply_window_rect(Window* w, const RECT& target, UINT flags);
 // Sends WM_SIZE with the size type the show state asks for, and the client size.
 void send_size(Window* window);
 void send_move(Window* window);

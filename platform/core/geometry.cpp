@@ -179,20 +179,20 @@ void note_backend_move(Window* w, POINT top_left) {
     apply_window_rect(w, rect_moved_to(w->rect, top_left.x, top_left.y), SWP_NOZORDER | SWP_NOACTIVATE | kFromBackend);
 }
 
-Window* top_level_at(POINT p) {
+Window* top_level_at(POINT screen_point) {
     for (Window* w : top_level_windows()) {
-        if (is_showing(w) && rect_contains(w->rect, p)) return w;
+        if (is_showing(w) && rect_contains(w->rect, screen_point)) return w;
     }
     return nullptr;
 }
 
-Window* deepest_window_at(Window* window, POINT p, const std::function<bool(Window*)>& skip) {
+Window* deepest_window_at(Window* window, POINT screen_point, const std::function<bool(Window*)>& skip) {
     if (!window) return nullptr;
-    if (!rect_contains(client_rect_on_screen(window), p)) return window;
+    if (!rect_contains(client_rect_on_screen(window), screen_point)) return window;
     for (Window* child : window->children) {
-        if (!child->visible() || !rect_contains(window_rect_on_screen(child), p)) continue;
+        if (!child->visible() || !rect_contains(window_rect_on_screen(child), screen_point)) continue;
         if (skip && skip(child)) continue;
-        return deepest_window_at(child, p, skip);
+        return deepest_window_at(child, screen_point, skip);
     }
     return window;
 }

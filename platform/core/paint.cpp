@@ -183,6 +183,26 @@ bool present_all() {
     return presented;
 }
 
+bool frame_pending() {
+    bool pending = false;
+    for_each_window([&](Window* w) { pending = pending || (w->needs_nc_paint && is_showing(w)); });
+    return pending;
+}
+
+bool undrawn_pixels_left() {
+    for (Window* w : top_level_windows()) {
+        if (w->surface && w->surface_id && !w->surface->dirty.empty() && is_showing(w)) return true;
+    }
+    return false;
+}
+
+// The first complete frame: everything showing was painted and presented, and nothing queued
+// (a posted size message, a due timer) would change the picture before the program waits.
+bool first_frame_complete() {
+    return !next_window_to_paint(nullptr) && !frame_pending() && !undrawn_pixels_left() && !has_posted_work() &&
+           next_timer_timeout_ms() != 0;
+}
+
 bool exit_after_first_frame() {
     static const bool wanted = [] {
         const char* value = std::getenv("PLAT_EXIT_AFTER_FIRST_FRAME");
@@ -252,8 +272,11 @@ void paint_and_present_all() {
     for (Window* w : top_level_windows()) tops.push_back(w->handle);
     paint_pending_frames();
     for (HWND h : tops) paint_tree(h, false);
-    bool presented = present_all();
-    if (presented && exit_after_first_frame() && !next_window_to_paint(nullptr)) std::exit(0);
+    // Something may still be queued when the first pixels go out; the exit then waits for the
+    // pass that leaves nothing pending, whether or not that pass had more to present.
+    static bool presented_any = false;
+    presented_any = present_all() || presented_any;
+    if (presented_any && exit_after_first_frame() && first_frame_complete()) std::exit(0);
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <commctrl.h>
+#include <malloc.h>
 
 #include "backends/headless/headless_backend.h"
 #include "controls/controls.h"
@@ -77,9 +78,22 @@ int fixed_metric(int index) {
 
 }  // namespace
 
+// Window surfaces are megabytes each and come and go with dialogs, popups and resizes. Above
+// malloc's default threshold each one is a fresh mapping that page-faults on every first touch
+// and is unmapped when freed; profiles of repeated window creation spent most of their time in
+// those faults. Kept in the heap, a freed surface's pages are reused by the next one.
+namespace {
+void keep_pixel_buffers_in_heap() {
+    constexpr int kLargest = 32 * 1024 * 1024;  // a full-screen surface, with room to spare
+    mallopt(M_MMAP_THRESHOLD, kLargest);
+    mallopt(M_TRIM_THRESHOLD, kLargest);
+}
+}  // namespace
+
 void ensure_platform_started() {
     if (g_started) return;
     g_started = true;
+    keep_pixel_buffers_in_heap();
     if (!has_backend()) {
         std::unique_ptr<Backend> headless = make_headless_backend();
         std::string error;

@@ -1,6 +1,7 @@
 // The window tree: the handle table, creation with its message sequence, destruction, and the
 // public queries that walk parents, children and owners.
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "core/core_internal.h"
@@ -12,7 +13,10 @@
 namespace plat {
 namespace {
 
-HandleTable<Window> g_windows(HandleKind::Window);  // every live window, the desktop included
+// Every live window, the desktop included. Never destroyed: windows still open when the process
+// ends keep what their procedures allocated reachable, and no window procedure runs during
+// static destruction.
+HandleTable<Window>& g_windows = *new HandleTable<Window>(HandleKind::Window);
 std::vector<Window*> g_top_levels;                  // top-level windows, topmost first
 Window* g_desktop = nullptr;                        // the screen as a window; made on first use
 int g_cascade = 0;                                  // where the next default-placed window goes
@@ -39,7 +43,10 @@ void make_desktop() {
     w->rect = RECT{0, 0, s.cx, s.cy};
     w->client = w->rect;
     Window* raw = w.get();
-    raw->handle = static_cast<HWND>(g_windows.add(std::move(w)));
+    // The desktop is the first window made, so the table has room and keeps the record.
+    HWND handle = static_cast<HWND>(g_windows.add(std::move(w)));
+    assert(handle);
+    raw->handle = handle;
     g_desktop = raw;
 }
 
@@ -110,8 +117,10 @@ Window* new_window(WindowClass* cls, const CREATESTRUCTA& cs, Window* parent, Wi
     if (w->style & WS_CHILD) w->id = reinterpret_cast<LONG_PTR>(cs.hMenu);
     w->rect = initial_rect(static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy);
     w->restore_rect = w->rect;
-    w->handle = static_cast<HWND>(g_windows.add(std::move(record)));
-    if (!w->handle) return nullptr;
+    // A full table destroys the record, so w is only touched once the table holds it.
+    HWND handle = static_cast<HWND>(g_windows.add(std::move(record)));
+    if (!handle) return nullptr;
+    w->handle = handle;
     if (parent) {
         parent->children.push_back(w);
     } else {

@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 namespace plat::gdi {
@@ -62,6 +64,22 @@ FT_Library library() {
     return lib;
 }
 
+// The helper that loads fontconfig's configuration early. Every other use of fontconfig and
+// FreeType first waits for it, so the two libraries are never used from two threads at once.
+struct WarmUp {
+    std::thread thread;
+    ~WarmUp() { finish(); }
+    void finish() {
+        if (thread.joinable()) thread.join();
+    }
+};
+WarmUp g_warm_up;
+
+bool fontconfig_ready() {
+    g_warm_up.finish();
+    return FcInit() == FcTrue;
+}
+
 std::optional<FaceFile> file_of(FcPattern* font) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
@@ -71,7 +89,7 @@ std::optional<FaceFile> file_of(FcPattern* font) {
 }
 
 std::optional<FaceFile> match_family(const std::string& family, bool bold, bool italic) {
-    if (!FcInit()) return std::nullopt;
+    if (!fontconfig_ready()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -88,7 +106,7 @@ std::optional<FaceFile> match_family(const std::string& family, bool bold, bool 
 }
 
 std::optional<FaceFile> any_font() {
-    if (!FcInit()) return std::nullopt;
+    if (!fontconfig_ready()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
@@ -101,6 +119,7 @@ std::optional<FaceFile> any_font() {
 }
 
 FT_Face open_face(const FaceFile& file) {
+    g_warm_up.finish();
     FT_Face face = nullptr;
     if (!library() || FT_New_Face(library(), file.path.c_str(), file.index, &face) != 0) return nullptr;
     if (FT_IS_SCALABLE(face) || face->num_fixed_sizes > 0) return face;
@@ -170,6 +189,18 @@ void copy_bitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
 }
 
 }  // namespace
+
+void start_font_warm_up() {
+    if (g_warm_up.thread.joinable()) return;
+    try {
+        g_warm_up.thread = std::thread([] {
+            FcInit();
+            library();
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the configuration is read on first use instead.
+    }
+}
 
 FaceAtSize::FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic) : face_(ft_face) {
     auto* face = static_cast<FT_Face>(face_);

@@ -34,8 +34,8 @@ struct CaptionLook {
 // Frames and captions are painted on a window DC (origin at the window's top-left).
 // paint_frame paints the border or frame the style asks for and, with WS_EX_CLIENTEDGE, the
 // client edge inside it; paint_caption paints the caption band and everything on it.
-void paint_frame(HDC window_dc, int width, int height, DWORD style, DWORD ex_style, bool active);
-void paint_caption(HDC window_dc, const CaptionLook& look);
+void paint_frame(HDC hdc, int width, int height, DWORD style, DWORD ex_style, bool active);
+void paint_caption(HDC hdc, const CaptionLook& look);
 // The 2-pixel sunken edge of WS_EX_CLIENTEDGE, drawn inside `rect`.
 void paint_client_edge(HDC hdc, const RECT& rect);
 

@@ -11,6 +11,7 @@ namespace {
 using plat::testing::run_winmain;
 
 constexpr int kGapY = 300;
+constexpr int kStart = 200;  // the divider's place after start-up
 
 // The tracking rectangle is 6 columns wide and runs from y = 80 to H - 80.
 uint64_t TrackingArea() {
@@ -20,16 +21,15 @@ uint64_t TrackingArea() {
 
 struct MoveCase {
     const char* name;
-    int from;  // where the drag starts (the divider is there)
-    int to;    // the one tracked move that is counted
+    int to;  // the one tracked move that is counted; the drag starts on the divider at 200
 };
 
 const MoveCase kMoveCases[] = {
-    {"far_right", 200, 400},
-    {"one_pixel", 200, 201},
-    {"overlapping", 200, 203},
-    {"edge_to_edge", 200, 206},
-    {"leftwards_to_the_limit", 300, 150},
+    {"far_right", 400},
+    {"one_pixel", 201},
+    {"overlapping", 203},
+    {"edge_to_edge", 206},
+    {"leftwards_to_the_limit", 150},
 };
 
 class TrackedMoveTest : public ProgramTest, public ::testing::WithParamInterface<MoveCase> {};
@@ -39,9 +39,8 @@ TEST_P(TrackedMoveTest, PresentsAtMostTheTwoTrackingRectangles) {
     plat::HeadlessBackend::PresentCounts counts;
     uint64_t area = 0;
     int divider = 0;
-    run_winmain({[&](Screen&) { g_dividerX = c.from; },
-                 [&](Screen& s) {
-                     MoveInClient(s, c.from, kGapY);
+    run_winmain({[](Screen& s) {
+                     MoveInClient(s, kStart, kGapY);
                      s.press(1);
                  },
                  [&](Screen& s) {
@@ -66,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrackedMoveTest, ::testing::ValuesIn(kMoveCases)
 TEST_F(ProgramTest, DroppedMovePresentsNothing) {
     plat::HeadlessBackend::PresentCounts counts;
     run_winmain({[](Screen& s) {
-                     MoveInClient(s, 200, kGapY);
+                     MoveInClient(s, kStart, kGapY);
                      s.press(1);
                  },
                  [](Screen& s) {

@@ -78,6 +78,7 @@ PalettedImage quantize(const Image& image) {
     }
     // The most used colors make the palette; the rare edge blends map to their nearest entry.
     std::vector<std::pair<int, uint32_t>> by_use;
+    by_use.reserve(counts.size());
     for (auto [rgb, count] : counts) by_use.push_back({-count, rgb});
     std::sort(by_use.begin(), by_use.end());
     for (size_t i = 0; i < by_use.size() && out.palette.size() < 256; ++i) out.palette.push_back(by_use[i].second);

@@ -1,5 +1,7 @@
 #include "binary.h"
 
+#include "core/text_encoding.h"
+
 namespace rc {
 namespace {
 
@@ -33,13 +35,6 @@ public:
 
 private:
     Bytes bytes_;
-};
-
-// Windows-1252 code points for 0x80..0x9F; the rest of the page equals Latin-1.
-const char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 // The position and size words the dialog and each of its items carry, in dialog units.
@@ -77,10 +72,8 @@ uint32_t read32(std::string_view b, size_t at) { return read16(b, at) | (static_
 
 std::u16string utf16_from_cp1252(std::string_view text) {
     std::u16string out;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        out += byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : static_cast<char16_t>(byte);
-    }
+    // Every Windows-1252 code point lies in the Basic Multilingual Plane: one unit each.
+    for (char c : text) out += static_cast<char16_t>(plat::code_point_from_cp1252(c));
     return out;
 }
 

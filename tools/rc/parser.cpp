@@ -143,6 +143,12 @@ NameOrId Parser::read_text_or_ordinal() {
 
 int16_t Parser::read_coordinate() { return static_cast<int16_t>(read_value()); }
 
+void Parser::read_coordinates(int16_t& a, int16_t& b) {
+    a = read_coordinate();
+    expect_comma();
+    b = read_coordinate();
+}
+
 Script Parser::parse() {
     Script script;
     while (peek().kind != TokenKind::End) read_statement(script);
@@ -193,13 +199,9 @@ ScriptResource Parser::read_dialog(NameOrId name, const Location& where) {
     skip_memory_options();
     DialogResource dialog;
     dialog.window_class = NameOrId{true, 0, ""};
-    dialog.x = read_coordinate();
+    read_coordinates(dialog.x, dialog.y);
     expect_comma();
-    dialog.y = read_coordinate();
-    expect_comma();
-    dialog.cx = read_coordinate();
-    expect_comma();
-    dialog.cy = read_coordinate();
+    read_coordinates(dialog.cx, dialog.cy);
     uint16_t language = language_;
     bool has_style = false;
     uint32_t style = 0;
@@ -273,9 +275,7 @@ DialogItem Parser::read_control() {
     }
     item.id = static_cast<uint16_t>(read_value());
     expect_comma();
-    item.x = read_coordinate();
-    expect_comma();
-    item.y = read_coordinate();
+    read_coordinates(item.x, item.y);
     bool is_icon = std::string_view(kind->keyword) == "ICON";
     // An ICON control may leave out its size; the dialog then sizes it from the icon.
     if (is_icon && !comma_follows()) {
@@ -283,9 +283,7 @@ DialogItem Parser::read_control() {
         return item;
     }
     expect_comma();
-    item.cx = read_coordinate();
-    expect_comma();
-    item.cy = read_coordinate();
+    read_coordinates(item.cx, item.cy);
     uint32_t base = kChildVisible | kind->default_style;
     item.style = base;
     if (accept_punct(",")) item.style = read_style(kind->replaces ? kChildVisible : base);
@@ -311,13 +309,9 @@ DialogItem Parser::read_generic_control(const Location& where) {
     expect_comma();
     item.style = read_style(kChildVisible);
     expect_comma();
-    item.x = read_coordinate();
+    read_coordinates(item.x, item.y);
     expect_comma();
-    item.y = read_coordinate();
-    expect_comma();
-    item.cx = read_coordinate();
-    expect_comma();
-    item.cy = read_coordinate();
+    read_coordinates(item.cx, item.cy);
     if (accept_punct(",")) item.ex_style = read_style(0);
     return item;
 }

@@ -38,6 +38,8 @@ private:
     NameOrId read_name();
     NameOrId read_text_or_ordinal();
     int16_t read_coordinate();
+    // "a, b": two coordinates, a position or a size.
+    void read_coordinates(int16_t& a, int16_t& b);
 
     void read_statement(Script& script);
     void read_language(uint16_t& language);

@@ -131,11 +131,11 @@ void HeadlessBackend::inject(Event event) {
     events_.push_back(std::move(event));
 }
 
-SurfaceId HeadlessBackend::surface_at(POINT p) const {
+SurfaceId HeadlessBackend::surface_at(POINT screen_point) const {
     if (captured_ && capture_surface_) return capture_surface_;
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         const Shown* s = find(*it);
-        if (s && s->visible && !s->minimized && contains(s->spec.rect, p)) return *it;
+        if (s && s->visible && !s->minimized && contains(s->spec.rect, screen_point)) return *it;
     }
     return 0;
 }

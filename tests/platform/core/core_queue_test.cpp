@@ -17,6 +17,24 @@ protected:
         }
         return got;
     }
+
+    // Focuses a fresh window, lets `input` act on the screen, runs the queue through
+    // TranslateMessage and returns the WM_CHAR characters that came out.
+    template <class Input>
+    std::vector<WPARAM> typed_chars(Input input) {
+        SetFocus(plain());
+        drain();
+        received().clear();
+        input(plat::testing::screen());
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        std::vector<WPARAM> chars;
+        for (const Received& r : records_of(WM_CHAR)) chars.push_back(r.wParam);
+        return chars;
+    }
 };
 
 TEST_F(QueueTest, SentMessagesRunAtOncePostedOnesWait) {
@@ -128,36 +146,18 @@ TEST_F(QueueTest, TranslateMessageMakesControlCharacters) {
 }
 
 TEST_F(QueueTest, TypedTextBecomesWindows1252Characters) {
-    HWND hwnd = plain();
-    SetFocus(hwnd);
-    drain();
-    received().clear();
-    plat::testing::screen().type("a1\xC3\xA9");  // a, 1, e acute
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    std::vector<WPARAM> chars;
-    for (const Received& r : records_of(WM_CHAR)) chars.push_back(r.wParam);
+    auto chars = typed_chars([](plat::testing::Screen& screen) {
+        screen.type("a1\xC3\xA9");  // a, 1, e acute
+    });
     EXPECT_EQ(chars, (std::vector<WPARAM>{'a', '1', 0xE9}));
 }
 
 TEST_F(QueueTest, CtrlLettersBecomeControlCharacters) {
-    HWND hwnd = plain();
-    SetFocus(hwnd);
-    drain();
-    received().clear();
-    plat::testing::screen().chord({VK_CONTROL, 'C'});
-    plat::testing::screen().chord({VK_CONTROL, 'Z'});
-    plat::testing::screen().key(VK_BACK);
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    std::vector<WPARAM> chars;
-    for (const Received& r : records_of(WM_CHAR)) chars.push_back(r.wParam);
+    auto chars = typed_chars([](plat::testing::Screen& screen) {
+        screen.chord({VK_CONTROL, 'C'});
+        screen.chord({VK_CONTROL, 'Z'});
+        screen.key(VK_BACK);
+    });
     EXPECT_EQ(chars, (std::vector<WPARAM>{3, 26, 8}));
 }
 

@@ -149,10 +149,7 @@ TEST_F(GdiTest, FocusRectStaysInsideTheClip) {
     EXPECT_EQ(m.ink_box().right, 0);
 }
 
-constexpr COLORREF kLight = RGB(241, 239, 226);
-constexpr COLORREF kHighlight = RGB(255, 255, 255);
-constexpr COLORREF kShadow = RGB(172, 168, 153);
-constexpr COLORREF kDark = RGB(113, 111, 100);
+using namespace testing_gdi::palette;
 constexpr COLORREF kBlue = RGB(0, 0, 200);
 
 struct EdgeCase {

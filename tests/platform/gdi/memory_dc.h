@@ -16,6 +16,15 @@ namespace plat::testing_gdi {
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 
+// The 3D colors of the palette as painted pixels show them, for the tests of bevels and edges.
+namespace palette {
+constexpr COLORREF kFace = RGB(236, 233, 216);
+constexpr COLORREF kHighlight = RGB(255, 255, 255);
+constexpr COLORREF kLight = RGB(241, 239, 226);
+constexpr COLORREF kShadow = RGB(172, 168, 153);
+constexpr COLORREF kDark = RGB(113, 111, 100);
+}  // namespace palette
+
 struct MemoryDc {
     Surface surface;
     HDC dc = nullptr;

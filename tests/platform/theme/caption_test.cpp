@@ -15,7 +15,7 @@ namespace {
 using testing_gdi::GdiTest;
 using testing_gdi::MemoryDc;
 
-constexpr COLORREF kFace = RGB(236, 233, 216);
+using testing_gdi::palette::kFace;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kActive = RGB(0, 84, 227);

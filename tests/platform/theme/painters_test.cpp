@@ -14,11 +14,8 @@ using testing_gdi::MemoryDc;
 using testing_gdi::rect_text;
 using testing_gdi::same_rect;
 
-constexpr COLORREF kFace = RGB(236, 233, 216);
+using namespace testing_gdi::palette;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kLight = RGB(241, 239, 226);
-constexpr COLORREF kShadow = RGB(172, 168, 153);
-constexpr COLORREF kDark = RGB(113, 111, 100);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 200);
 

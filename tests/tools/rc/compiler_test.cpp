@@ -2,6 +2,7 @@
 // header properties and the icon group layout.
 #include <gtest/gtest.h>
 
+#include "binary.h"
 #include "rc_test_support.h"
 
 namespace {
@@ -128,6 +129,22 @@ TEST(DialogHeader, CaptionFontClassAndRectangle) {
     EXPECT_EQ(dialog->y, 4);
     EXPECT_EQ(dialog->cx, 200);
     EXPECT_EQ(dialog->cy, 100);
+}
+
+// Script text is Windows-1252; templates hold UTF-16, one unit per byte.
+TEST(TemplateText, Cp1252BytesBecomeTheirUtf16Units) {
+    struct Case {
+        const char* text;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"Ab", u"Ab"},
+        {"\x80\x85\x9F", u"\u20AC\u2026\u0178"},
+        {"\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},  // undefined bytes map to themselves
+        {"\xA0\xE9\xFF", u"\u00A0\u00E9\u00FF"},
+        {"", u""},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(rc::utf16_from_cp1252(c.text) == c.units) << c.text;
 }
 
 TEST(DialogItems, AreDwordAlignedAfterOddLengthStrings) {
