@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Start-up, memory and idle figures of the whole process under a private Xvfb.
 
-The commands run in turn, round after round (a change in the machine's load between rounds then
-reaches every command alike), and each ratio is the median of the ratios taken within a round. The program ends after its first
+The commands run in turn, round after round, so a change in the machine's load between rounds
+reaches every command alike; the figures are medians over the rounds, and the ratios are taken
+between those medians. (A single round's ratio swings by a third on a busy machine.) The program ends after its first
 complete frame when PLAT_EXIT_AFTER_FIRST_FRAME=1 is set (a setting for this measurement only).
 Ratios are against the minimal SDL2 program and the GTK 3 window, measured in the same run.
 
@@ -63,7 +64,7 @@ def measure_all(commands, runs):
         return statistics.median(r[i][field] for r in rounds)
 
     def ratio(i, j, field):
-        return statistics.median(r[i][field] / r[j][field] for r in rounds)
+        return median(i, field) / median(j, field)
 
     return median, ratio
 
@@ -97,7 +98,7 @@ def idle_ticks(command, env, seconds):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
-    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     args = parser.parse_args()
 

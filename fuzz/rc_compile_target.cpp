@@ -21,8 +21,18 @@ std::string read_whole(const std::string& path)
     return text.str();
 }
 
-// The platform header cut to its one-line constant definitions: what a script uses of it, at a
-// tenth of the preprocessing cost per run (the fuzzer's own scripts reach the other directives).
+// The families of constants a dialog script uses.
+bool script_constant(std::string_view name)
+{
+    for (std::string_view prefix : {"WS_", "DS_", "CBS_", "SS_", "BS_", "ES_", "LBS_", "SBS_", "LANG_", "SUBLANG_", "ID"})
+        if (name.starts_with(prefix))
+            return true;
+    return false;
+}
+
+// The platform header cut to the one-line definitions of the constants a script uses, at a
+// small part of the preprocessing cost per run (the fuzzer's own scripts reach the other
+// directives).
 std::string constants_only(const std::string& header)
 {
     std::istringstream in(header);
@@ -32,7 +42,8 @@ std::string constants_only(const std::string& header)
         bool continues = !line.empty() && line.back() == '\\';
         if (!continued && !continues && line.starts_with("#define ")) {
             size_t name_end = line.find_first_of(" (", 8);
-            if (name_end != std::string::npos && line[name_end] == ' ')
+            if (name_end != std::string::npos && line[name_end] == ' ' &&
+                script_constant(std::string_view(line).substr(8, name_end - 8)))
                 out += line + '\n';
         }
         continued = continues;

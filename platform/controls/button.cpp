@@ -13,6 +13,7 @@
 #include "controls/control_procs.h"
 #include "controls/control_state.h"
 #include "core/press_tracker.h"
+#include "core/rect_math.h"
 
 namespace plat::controls {
 
@@ -84,9 +85,7 @@ void paint_button(HWND hwnd, HDC hdc, const ButtonState& state) {
 // --- Press handling ------------------------------------------------------------------------
 
 bool pointer_over(HWND hwnd, LPARAM lParam) {
-    RECT client;
-    GetClientRect(hwnd, &client);
-    return PtInRect(&client, point_from_lparam(lParam)) != FALSE;
+    return rect_contains(client_of(hwnd), point_from_lparam(lParam));
 }
 
 void notify_clicked(HWND hwnd) { notify_parent(hwnd, BN_CLICKED); }

@@ -36,9 +36,7 @@ namespace {
 bool is_drop_list(DWORD style) { return (style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST; }
 
 ComboParts parts_of(HWND hwnd, const ComboState& state) {
-    RECT client{0, 0, 0, 0};
-    GetClientRect(hwnd, &client);
-    return combo_parts(client.right, state.field_height);
+    return combo_parts(client_of(hwnd).right, state.field_height);
 }
 
 LRESULT to_list(const ComboState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -367,7 +365,7 @@ std::string combo_text(HWND hwnd, const ComboState& state) {
     if (length <= 0) return std::string();
     std::string text(static_cast<size_t>(length) + 1, '\0');
     int copied = state.edit ? GetWindowTextA(holder, text.data(), length + 1)
-                            : static_cast<int>(DefWindowProcA(hwnd, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data())));
+                            : static_cast<int>(DefWindowProcA(hwnd, WM_GETTEXT, static_cast<WPARAM>(length) + 1, reinterpret_cast<LPARAM>(text.data())));
     text.resize(static_cast<size_t>(std::max(copied, 0)));
     return text;
 }

@@ -10,6 +10,18 @@ inline POINT point_from_lparam(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
+inline RECT client_of(HWND hwnd) {
+    RECT rect{0, 0, 0, 0};
+    GetClientRect(hwnd, &rect);
+    return rect;
+}
+
+// Repaints the whole control later; the answer (0) suits the messages that only change its look.
+inline LRESULT invalidate(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
 // The height of `font` (null: the DC's default) as the window's DC measures it; 0 if it cannot.
 inline int font_height(HWND hwnd, HFONT font) {
     HDC hdc = GetDC(hwnd);

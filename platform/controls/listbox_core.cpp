@@ -31,12 +31,6 @@ void measure_items(HWND hwnd, ListBoxState& state) {
     if (height > 0) state.item_height = height;
 }
 
-RECT client_of(HWND hwnd) {
-    RECT rect{0, 0, 0, 0};
-    GetClientRect(hwnd, &rect);
-    return rect;
-}
-
 bool needs_scrollbar(HWND hwnd, const ListBoxState& state) {
     return state.items.count() > page_items(client_of(hwnd).bottom, state.item_height);
 }
@@ -302,11 +296,6 @@ LRESULT on_create(HWND hwnd, ListBoxState& state) {
 
 LRESULT on_size(HWND hwnd, ListBoxState& state) {
     relayout(hwnd, state);
-    return 0;
-}
-
-LRESULT invalidate(HWND hwnd) {
-    InvalidateRect(hwnd, nullptr, FALSE);
     return 0;
 }
 

@@ -59,9 +59,7 @@ LRESULT on_button_down(HWND hwnd, ListBoxState& state, WPARAM wParam, POINT poin
         press_scrollbar(hwnd, state, bar, wParam, point);
         return 0;
     }
-    RECT client{0, 0, 0, 0};
-    GetClientRect(hwnd, &client);
-    if (!rect_contains(client, point)) {
+    if (!rect_contains(client_of(hwnd), point)) {
         SendMessageA(state.notify, kComboListCancelled, 0, 0);
         return 0;
     }

@@ -36,12 +36,6 @@ struct ScrollBarState {
 
 ScrollBarState* state_of(HWND hwnd) { return control_state<ScrollBarState>(hwnd); }
 
-RECT bounds_of(HWND hwnd) {
-    RECT rect{0, 0, 0, 0};
-    GetClientRect(hwnd, &rect);
-    return rect;
-}
-
 // The range as drawn: while dragging, the thumb follows the pointer rather than the position.
 ScrollRange shown_range(const ScrollBarState& state) {
     ScrollRange range = state.range;
@@ -50,7 +44,7 @@ ScrollRange shown_range(const ScrollBarState& state) {
 }
 
 ScrollParts parts_of(HWND hwnd, const ScrollBarState& state) {
-    return scroll_parts(bounds_of(hwnd), state.vertical, shown_range(state));
+    return scroll_parts(client_of(hwnd), state.vertical, shown_range(state));
 }
 
 bool can_scroll(HWND hwnd, const ScrollBarState& state) {
@@ -162,7 +156,7 @@ LRESULT on_button_down(HWND hwnd, ScrollBarState& state, POINT point) {
 }
 
 void drag_thumb(HWND hwnd, ScrollBarState& state, POINT point) {
-    int pos = scroll_pos_for_thumb(bounds_of(hwnd), state.vertical, state.range, along(state, point) - state.grab_offset);
+    int pos = scroll_pos_for_thumb(client_of(hwnd), state.vertical, state.range, along(state, point) - state.grab_offset);
     if (pos == state.track_pos) return;
     state.track_pos = pos;
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -267,11 +261,6 @@ LRESULT on_paint(HWND hwnd, const ScrollBarState& state) {
 // --- Life ---------------------------------------------------------------------------------------
 
 void init_state(ScrollBarState& state, const CREATESTRUCTA& create) { state.vertical = (create.style & SBS_VERT) != 0; }
-
-LRESULT invalidate(HWND hwnd) {
-    InvalidateRect(hwnd, nullptr, FALSE);
-    return 0;
-}
 
 }  // namespace
 

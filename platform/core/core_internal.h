@@ -58,6 +58,8 @@ void send_size(Window* window);
 void send_move(Window* window);
 // Gives a top-level window its pixels and backend surface, keeping what was drawn where it fits.
 void fit_surface(Window* window);
+// The size of a top-level window's backing store: its own size, capped far beyond the screen.
+SIZE surface_extent(const Window* window);
 // The desktop moved a top-level window by itself: update the record and send the messages.
 void note_backend_move(Window* window, POINT top_left);
 

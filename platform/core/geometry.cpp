@@ -127,11 +127,21 @@ void send_move(Window* w) {
     send_message(w, WM_MOVE, 0, MAKELPARAM(static_cast<short>(x), static_cast<short>(y)));
 }
 
+// Nothing of a top-level window beyond this many pixels on a side can reach the screen, and a
+// backing store for a window of millions of pixels a side cannot be allocated; its surface keeps
+// the window's first pixels only.
+SIZE surface_extent(const Window* w) {
+    int screen_side = std::max(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    int limit = std::max(4096, 2 * screen_side);
+    return SIZE{std::clamp(width_of(w->rect), 1, limit), std::clamp(height_of(w->rect), 1, limit)};
+}
+
 void fit_surface(Window* w) {
     if (!w->surface) return;
     Surface& s = *w->surface;
-    int cx = std::max(width_of(w->rect), 1);
-    int cy = std::max(height_of(w->rect), 1);
+    SIZE extent = surface_extent(w);
+    int cx = extent.cx;
+    int cy = extent.cy;
     if (s.width == cx && s.height == cy) return;
     std::vector<uint32_t> pixels(static_cast<size_t>(cx) * cy, 0);
     int copy_w = std::min(cx, s.width);

@@ -98,7 +98,8 @@ void create_surface_for(Window* w) {
     spec.kind = surface_kind_for(w);
     spec.owner = w->owner ? w->owner->surface_id : 0;
     w->surface = std::make_unique<Surface>();
-    w->surface->resize(std::max(width_of(w->rect), 1), std::max(height_of(w->rect), 1));
+    SIZE extent = surface_extent(w);
+    w->surface->resize(extent.cx, extent.cy);
     w->surface_id = backend().create_surface(spec);
 }
 
@@ -279,6 +280,7 @@ void raise_top_level(Window* window) {
 
 void destroy_all_windows() {
     std::vector<HWND> open;
+    open.reserve(g_top_levels.size());
     for (Window* w : g_top_levels) open.push_back(w->handle);
     for (HWND h : open) {
         if (window_from_handle(h)) DestroyWindow(h);

@@ -10,7 +10,6 @@
 #include "backends/backend.h"
 #include "backends/headless/headless_backend.h"
 #include "backends/sdl/sdl_backend.h"
-#include "gdi/glyph_cache.h"
 
 namespace {
 
@@ -36,7 +35,6 @@ std::string command_line(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::gdi::start_font_warm_up();  // overlaps with opening the display
     std::unique_ptr<plat::Backend> backend = wants_headless() ? plat::make_headless_backend() : plat::make_sdl_backend();
     std::string error;
     if (!backend->open(error)) {

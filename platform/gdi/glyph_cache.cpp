@@ -14,8 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <tuple>
 
 namespace plat::gdi {
@@ -64,20 +62,34 @@ FT_Library library() {
     return lib;
 }
 
-// The helper that loads fontconfig's configuration early. Every other use of fontconfig and
-// FreeType first waits for it, so the two libraries are never used from two threads at once.
-struct WarmUp {
-    std::thread thread;
-    ~WarmUp() { finish(); }
-    void finish() {
-        if (thread.joinable()) thread.join();
-    }
+// The faces the package depends on (fonts-liberation2) are opened from where it installs them,
+// without fontconfig: reading fontconfig's configuration takes about 8 ms, more than the rest of
+// the program's start-up to its first frame. Other families, or a system that keeps these files
+// elsewhere, go through fontconfig.
+struct PackagedFace {
+    const char* family;
+    bool bold;
+    bool italic;
+    const char* path;
 };
-WarmUp g_warm_up;
 
-bool fontconfig_ready() {
-    g_warm_up.finish();
-    return FcInit() == FcTrue;
+constexpr std::array<PackagedFace, 8> kPackagedFaces = {{
+    {"Liberation Sans", false, false, "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"},
+    {"Liberation Sans", true, false, "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"},
+    {"Liberation Sans", false, true, "/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf"},
+    {"Liberation Sans", true, true, "/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf"},
+    {"Liberation Mono", false, false, "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf"},
+    {"Liberation Mono", true, false, "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf"},
+    {"Liberation Mono", false, true, "/usr/share/fonts/truetype/liberation2/LiberationMono-Italic.ttf"},
+    {"Liberation Mono", true, true, "/usr/share/fonts/truetype/liberation2/LiberationMono-BoldItalic.ttf"},
+}};
+
+std::optional<FaceFile> packaged_face(const std::string& family, bool bold, bool italic) {
+    for (const PackagedFace& face : kPackagedFaces) {
+        bool same = lower(family) == lower(face.family) && bold == face.bold && italic == face.italic;
+        if (same) return FaceFile{face.path, 0};
+    }
+    return std::nullopt;
 }
 
 std::optional<FaceFile> file_of(FcPattern* font) {
@@ -89,7 +101,7 @@ std::optional<FaceFile> file_of(FcPattern* font) {
 }
 
 std::optional<FaceFile> match_family(const std::string& family, bool bold, bool italic) {
-    if (!fontconfig_ready()) return std::nullopt;
+    if (!FcInit()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -106,7 +118,7 @@ std::optional<FaceFile> match_family(const std::string& family, bool bold, bool 
 }
 
 std::optional<FaceFile> any_font() {
-    if (!fontconfig_ready()) return std::nullopt;
+    if (!FcInit()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
@@ -119,7 +131,6 @@ std::optional<FaceFile> any_font() {
 }
 
 FT_Face open_face(const FaceFile& file) {
-    g_warm_up.finish();
     FT_Face face = nullptr;
     if (!library() || FT_New_Face(library(), file.path.c_str(), file.index, &face) != 0) return nullptr;
     if (FT_IS_SCALABLE(face) || face->num_fixed_sizes > 0) return face;
@@ -127,8 +138,11 @@ FT_Face open_face(const FaceFile& file) {
     return nullptr;
 }
 
-// The asked family, then DejaVu Sans, then anything fontconfig has, so text never vanishes.
+// The packaged file, else the asked family, then DejaVu Sans, then anything fontconfig has, so
+// text never vanishes.
 FT_Face open_family(const std::string& family, bool bold, bool italic) {
+    std::optional<FaceFile> packaged = packaged_face(family, bold, italic);
+    if (FT_Face face = packaged ? open_face(*packaged) : nullptr) return face;
     for (const std::string& name : {family, std::string("DejaVu Sans")}) {
         std::optional<FaceFile> file = match_family(name, bold, italic);
         if (FT_Face face = file ? open_face(*file) : nullptr) return face;
@@ -189,18 +203,6 @@ void copy_bitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
 }
 
 }  // namespace
-
-void start_font_warm_up() {
-    if (g_warm_up.thread.joinable()) return;
-    try {
-        g_warm_up.thread = std::thread([] {
-            FcInit();
-            library();
-        });
-    } catch (const std::system_error&) {
-        // No thread to spare: the configuration is read on first use instead.
-    }
-}
 
 FaceAtSize::FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic) : face_(ft_face) {
     auto* face = static_cast<FT_Face>(face_);

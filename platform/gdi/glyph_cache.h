@@ -32,11 +32,6 @@ struct FaceMetrics {
     int underline_offset = 1;  // rows below the baseline
 };
 
-// Reads the font configuration on a helper thread (fontconfig parses dozens of files the first
-// time, several milliseconds), so it overlaps with opening the display instead of delaying the
-// first text. Optional; the process entry point calls it once, before the backend opens.
-void start_font_warm_up();
-
 class FaceAtSize {
 public:
     FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic);  // takes the FT_Face

@@ -2,6 +2,7 @@
 #include "gdi/icon.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -89,9 +90,12 @@ IconPixels box_scale(const IconPixels& src, int width, int height) {
 // The built-in application icon: a small window with a blue caption bar, drawn at 32 x 32.
 IconPixels default_icon_art() {
     constexpr int kSize = 32;
-    IconPixels art{kSize, kSize, std::vector<uint32_t>(kSize * kSize, 0)};
+    IconPixels art{kSize, kSize, std::vector<uint32_t>(size_t{kSize} * kSize, 0)};
     auto fill = [&](int l, int t, int r, int b, uint32_t argb) {
-        for (int y = t; y < b; ++y) std::fill(art.argb.begin() + y * kSize + l, art.argb.begin() + y * kSize + r, argb);
+        for (int y = t; y < b; ++y) {
+            auto row = art.argb.begin() + static_cast<ptrdiff_t>(y) * kSize;
+            std::fill(row + l, row + r, argb);
+        }
     };
     fill(2, 4, 30, 28, 0xFF404040);   // outline
     fill(3, 5, 29, 27, 0xFFFFFFFF);   // window body
@@ -120,6 +124,26 @@ void draw_icon(Canvas& canvas, int x, int y, const IconPixels& image, bool blend
         }
     }
     canvas.mark(RECT{x, y, x + image.width, y + image.height});
+}
+
+// Drawn larger than this, an icon is scaled straight into the visible part of its target: a
+// cached image of the whole size could not be allocated.
+constexpr int64_t kMaxCachedPixels = int64_t{1024} * 1024;
+
+bool too_large_to_cache(int width, int height) { return int64_t{width} * height > kMaxCachedPixels; }
+
+void draw_icon_uncached(Canvas& canvas, int x, int y, int width, int height, const IconPixels& src, bool blend) {
+    auto end = [](int from, int size) { return static_cast<int>(std::min<int64_t>(int64_t{from} + size, INT32_MAX)); };
+    RECT shown = canvas.visible(RECT{x, y, end(x, width), end(y, height)});
+    double sx = static_cast<double>(src.width) / width;
+    double sy = static_cast<double>(src.height) / height;
+    for (int j = shown.top; j < shown.bottom; ++j) {
+        for (int i = shown.left; i < shown.right; ++i) {
+            uint32_t p = box_sample(src, i - x, j - y, sx, sy);
+            canvas.blend(i, j, p & 0xFFFFFF, blend ? p >> 24 : 255);
+        }
+    }
+    canvas.mark(shown);
 }
 
 }  // namespace
@@ -177,8 +201,13 @@ BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height,
     auto paint = flicker ? plat::gdi::brush_paint(flicker) : std::nullopt;
     if (paint && paint->paints) canvas.fill(RECT{x, y, x + width, y + height}, plat::pixel_from_colorref(paint->color));
     if (!(flags & DI_IMAGE)) return TRUE;
+    bool blend = (flags & DI_MASK) != 0;
+    if (plat::gdi::too_large_to_cache(width, height)) {
+        plat::gdi::draw_icon_uncached(canvas, x, y, width, height, found->pixels, blend);
+        return TRUE;
+    }
     const plat::gdi::IconPixels& image = plat::gdi::scaled_cached(*found, width, height);
-    plat::gdi::draw_icon(canvas, x, y, image, (flags & DI_MASK) != 0);
+    plat::gdi::draw_icon(canvas, x, y, image, blend);
     return TRUE;
 }
 

@@ -39,6 +39,12 @@ RECT Canvas::to_surface(const RECT& logical) const {
     return intersect(r, clip_);
 }
 
+RECT Canvas::visible(const RECT& logical) const {
+    RECT r = to_surface(logical);
+    if (rect_empty(r)) return RECT{0, 0, 0, 0};
+    return RECT{r.left - origin_.x, r.top - origin_.y, r.right - origin_.x, r.bottom - origin_.y};
+}
+
 bool Canvas::contains(int x, int y) const {
     int sx = x + origin_.x;
     int sy = y + origin_.y;

@@ -34,6 +34,8 @@ public:
 
     // The clipped surface rectangle a logical rectangle covers.
     RECT to_surface(const RECT& logical) const;
+    // The part of a logical rectangle inside the clip, in logical coordinates.
+    RECT visible(const RECT& logical) const;
 
 private:
     Surface* surface_;

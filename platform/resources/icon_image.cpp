@@ -63,7 +63,7 @@ uint32_t color_at(const DibLayout& d, int x, int stored_row) {
     size_t bit = static_cast<size_t>(x) * d.bit_count;
     unsigned index = (row[bit / 8] >> (8 - d.bit_count - bit % 8)) & ((1u << d.bit_count) - 1);
     if (index >= d.colors) return 0xFF000000u;
-    return 0xFF000000u | (read32(d.palette + index * 4) & 0x00FFFFFFu);
+    return 0xFF000000u | (read32(d.palette + size_t{index} * 4) & 0x00FFFFFFu);
 }
 
 bool masked(const DibLayout& d, int x, int stored_row) {

@@ -1,5 +1,11 @@
-// What a divider drag costs on screen: each tracked move presents no more than the two tracking
-// rectangles it touched (the old one erased, the new one drawn), never the panes or the window.
+// What goes to the screen: each tracked divider move presents no more than the two tracking
+// rectangles it touched (the old one erased, the new one drawn), never the panes or the window;
+// and the run that ends after its first frame ends only once that frame is complete.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
@@ -75,6 +81,51 @@ TEST_F(ProgramTest, DroppedMovePresentsNothing) {
                  [&](Screen&) { counts = plat::headless_backend()->present_counts(); },
                  [](Screen& s) { s.release(1); }});
     EXPECT_EQ(counts.pixels, 0u);
+}
+
+std::string g_firstFramePath;  // where the ending process leaves its screen
+
+std::vector<uint32_t> ReadScreen(const std::string& path) {
+    std::vector<uint32_t> pixels(1024 * 768);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    size_t read = std::fread(pixels.data(), sizeof(uint32_t), pixels.size(), file);
+    std::fclose(file);
+    return read == pixels.size() ? pixels : std::vector<uint32_t>{};
+}
+
+// Runs before the platform's own exit handlers, while the windows still show. 42 tells this
+// ending apart from any other exit.
+void SaveScreenAtExit() {
+    std::vector<uint32_t> pixels = plat::headless_backend()->compose();
+    FILE* file = std::fopen(g_firstFramePath.c_str(), "wb");
+    bool saved = file && std::fwrite(pixels.data(), sizeof(uint32_t), pixels.size(), file) == pixels.size();
+    if (file) std::fclose(file);
+    _exit(saved ? 42 : 1);
+}
+
+// The screen when the process ends must be the screen of a run that goes on to its first idle:
+// every child painted and presented, nothing left pending.
+TEST_F(ProgramTest, ExitAfterFirstFrameEndsOnTheCompleteFirstFrame) {
+    g_firstFramePath = ::testing::TempDir() + "vandrell_first_frame.rgb";
+    std::remove(g_firstFramePath.c_str());
+    EXPECT_EXIT(
+        {
+            setenv("PLAT_EXIT_AFTER_FIRST_FRAME", "1", 1);
+            plat::testing::reset_platform();  // registers the platform's exit handlers first
+            std::atexit(SaveScreenAtExit);
+            run_winmain({});
+            std::fprintf(stderr, "WinMain went on past its first frame\n");
+            _exit(2);
+        },
+        ::testing::ExitedWithCode(42), "");
+    std::vector<uint32_t> idle;
+    run_winmain({[&](Screen&) { idle = plat::headless_backend()->compose(); }});
+    std::vector<uint32_t> ending = ReadScreen(g_firstFramePath);
+    ASSERT_EQ(ending.size(), idle.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < idle.size(); ++i) differing += ending[i] != idle[i];
+    EXPECT_EQ(differing, 0u) << "pixels that differ from the first idle";
 }
 
 }  // namespace

@@ -494,4 +494,84 @@ TEST_P(HandleReuseTest, StaleHandlesNeverNameNewerObjects)
 INSTANTIATE_TEST_SUITE_P(Kinds, HandleReuseTest, ::testing::ValuesIn(kReuseRows),
                          NameOf<ReuseRow>);
 
+// Arguments at the edges of their range: sizes far beyond the screen, rectangles whose
+// arithmetic would overflow, indexes past the end and null texts. The call returns what the
+// native platform documents (or, where it documents nothing, any value) without crashing and
+// without tripping the sanitizers.
+struct EdgeRow {
+    const char* name;
+    std::function<bool(const World&)> call;  // true when the result is as documented
+};
+
+constexpr int kMax = 0x7FFFFFFF;
+constexpr int kMin = -kMax - 1;
+
+// clang-format off
+const EdgeRow kEdgeRows[] = {
+    {"SetWindowPos_huge_top_level", [](const World& w) { SetWindowPos(w.good.window, NULL, 0, 0, 1000000, 1000000, 0); RECT r; return GetWindowRect(w.good.window, &r) == TRUE; }},
+    {"SetWindowPos_huge_child", [](const World& w) { SetWindowPos(w.button, NULL, kMax / 2, kMax / 2, kMax, kMax, 0); UpdateWindow(w.good.window); return IsWindow(w.button) == TRUE; }},
+    {"MoveWindow_negative_size", [](const World& w) { MoveWindow(w.good.window, 10, 10, -50, -50, TRUE); RECT r; GetClientRect(w.good.window, &r); return r.right >= 0 && r.bottom >= 0; }},
+    {"MoveWindow_far_off_screen", [](const World& w) { return MoveWindow(w.good.window, kMin / 2, kMax / 2, 100, 100, TRUE) == TRUE; }},
+    {"CreateWindowExA_huge", [](const World& w) { HWND h = CreateWindowExA(0, "Misuse Host", "big", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kMin, kMin, kMax, kMax, NULL, NULL, w.good.instance, NULL); UpdateWindow(h); return h == NULL || DestroyWindow(h) == TRUE; }},
+    {"CreateWindowExA_null_title", [](const World& w) { HWND h = CreateWindowExA(0, "Button", NULL, WS_CHILD, 0, 0, 5, 5, w.good.window, NULL, w.good.instance, NULL); return h != NULL && GetWindowTextLengthA(h) == 0; }},
+    {"SetWindowTextA_null", [](const World& w) { return SetWindowTextA(w.good.window, NULL) == TRUE && GetWindowTextLengthA(w.good.window) == 0; }},
+    {"SetDlgItemTextA_null", [](const World& w) { return SetDlgItemTextA(w.good.window, 7, NULL) == TRUE && GetWindowTextLengthA(w.button) == 0; }},
+    {"GetWindowTextA_null_buffer", [](const World& w) { return GetWindowTextA(w.good.window, NULL, 10) == 0; }},
+    {"InvalidateRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; return InvalidateRect(w.good.window, &r, TRUE) == TRUE && UpdateWindow(w.good.window) == TRUE; }},
+    {"InvalidateRect_inverted", [](const World& w) { RECT r = {50, 50, 10, 10}; return InvalidateRect(w.good.window, &r, TRUE) == TRUE; }},
+    {"FillRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; FillRect(w.good.dc, &r, w.good.brush); return true; }},
+    {"FrameRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; FrameRect(w.good.dc, &r, w.good.brush); return true; }},
+    {"InvertRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; InvertRect(w.good.dc, &r); return true; }},
+    {"DrawFocusRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; DrawFocusRect(w.good.dc, &r); return true; }},
+    {"DrawEdge_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; DrawEdge(w.good.dc, &r, EDGE_RAISED, BF_RECT); return true; }},
+    {"SetPixel_outside", [](const World& w) { return SetPixel(w.good.dc, kMax, kMin, 0) == CLR_INVALID && SetPixel(w.good.dc, -1, -1, 0) == CLR_INVALID; }},
+    {"GetPixel_outside", [](const World& w) { return GetPixel(w.good.dc, kMin, kMax) == CLR_INVALID && GetPixel(w.good.dc, 100000, 5) == CLR_INVALID; }},
+    {"TextOutA_far_away", [](const World& w) { TextOutA(w.good.dc, kMax - 3, kMin + 3, "overflow", 8); return true; }},
+    {"TextOutA_negative_length", [](const World& w) { TextOutA(w.good.dc, 0, 0, "x", -5); return true; }},
+    {"DrawTextA_extreme_rect", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; DrawTextA(w.good.dc, "a\nb", -1, &r, DT_LEFT); return true; }},
+    {"DrawTextA_empty_rect_calc", [](const World& w) { RECT r = {0, 0, 0, 0}; return DrawTextA(w.good.dc, "abc", -1, &r, DT_CALCRECT) > 0 && r.right > 0; }},
+    {"GetTextExtentPoint32A_negative", [](const World& w) { SIZE s; GetTextExtentPoint32A(w.good.dc, "x", -1, &s); return true; }},
+    {"CreateFontA_huge", [](const World& w) { HFONT f = CreateFontA(kMax, kMax, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"); HGDIOBJ old = SelectObject(w.good.dc, f); TextOutA(w.good.dc, 0, 0, "W", 1); SelectObject(w.good.dc, old); return f == NULL || DeleteObject(f) == TRUE; }},
+    {"CreateFontA_most_negative", [](const World& w) { HFONT f = CreateFontA(kMin, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"); HGDIOBJ old = SelectObject(w.good.dc, f); SIZE s; GetTextExtentPoint32A(w.good.dc, "W", 1, &s); SelectObject(w.good.dc, old); return f == NULL || DeleteObject(f) == TRUE; }},
+    {"DrawIconEx_huge", [](const World& w) { DrawIconEx(w.good.dc, 0, 0, w.good.icon, 100000, 100000, 0, NULL, DI_NORMAL); return true; }},
+    {"DrawIconEx_huge_draws_its_visible_part", [](const World& w) { RECT r = {0, 0, 20, 20}; HBRUSH black = CreateSolidBrush(0); FillRect(w.good.dc, &r, black); DeleteObject(black); DrawIconEx(w.good.dc, -1600, -1600, w.good.icon, 3200, 3200, 0, NULL, DI_NORMAL); return GetPixel(w.good.dc, 5, 5) == RGB(255, 255, 255); }},
+    {"InflateRect_overflow", [](const World&) { RECT r = {kMin + 1, kMin + 1, kMax - 1, kMax - 1}; InflateRect(&r, 10, 10); return true; }},
+    {"OffsetRect_overflow", [](const World&) { RECT r = {0, 0, kMax, kMax}; OffsetRect(&r, 10, 10); return true; }},
+    {"UnionRect_extreme", [](const World&) { RECT a = {kMin, kMin, 0, 0}, b = {0, 0, kMax, kMax}, u; return UnionRect(&u, &a, &b) == TRUE; }},
+    {"IsRectEmpty_extreme", [](const World&) { RECT r = {kMax, kMax, kMin, kMin}; return IsRectEmpty(&r) == TRUE; }},
+    {"MulDiv_overflow", [](const World&) { return MulDiv(kMax, kMax, 1) == -1 && MulDiv(kMin, -1, 1) == -1; }},
+    {"MulDiv_most_negative", [](const World&) { return MulDiv(kMin, 1, 1) == kMin; }},
+    {"MapDialogRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; MapDialogRect(w.good.window, &r); return true; }},
+    {"SetScrollInfo_extreme_range", [](const World& w) { SCROLLINFO si = {sizeof(si), SIF_ALL, kMin, kMax, (UINT)kMax, kMax, 0}; SetScrollInfo(w.good.window, SB_VERT, &si, TRUE); UpdateWindow(w.good.window); return true; }},
+    {"SetScrollInfo_inverted_range", [](const World& w) { SCROLLINFO si = {sizeof(si), SIF_ALL, 100, -100, 0xFFFFFFFFu, kMin, 0}; SetScrollInfo(w.good.window, SB_VERT, &si, TRUE); UpdateWindow(w.good.window); return true; }},
+    {"SetTimer_extreme_elapse", [](const World& w) { bool ok = SetTimer(w.good.window, 3, 0xFFFFFFFFu, NULL) != 0 && SetTimer(w.good.window, 4, 0, NULL) != 0; KillTimer(w.good.window, 3); KillTimer(w.good.window, 4); return ok; }},
+    {"CB_SETCURSEL_past_end", [](const World& w) { return SendMessageA(w.combo, CB_SETCURSEL, 1000000, 0) == CB_ERR; }},
+    {"CB_INSERTSTRING_past_end", [](const World& w) { return SendMessageA(w.combo, CB_INSERTSTRING, 1000, (LPARAM)"x") == CB_ERR; }},
+    {"CB_DELETESTRING_negative", [](const World& w) { return SendMessageA(w.combo, CB_DELETESTRING, (WPARAM)-1, 0) == CB_ERR; }},
+    {"CB_SETTOPINDEX_past_end", [](const World& w) { return SendMessageA(w.combo, CB_SETTOPINDEX, 1000, 0) == CB_ERR; }},
+    {"CB_SHOWDROPDOWN_then_destroy", [](const World& w) { SendMessageA(w.combo, CB_SHOWDROPDOWN, TRUE, 0); return DestroyWindow(w.combo) == TRUE && SendMessageA(w.combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }},
+    {"LB_SETTOPINDEX_past_end", [](const World& w) { return SendMessageA(w.list, LB_SETTOPINDEX, 1000, 0) == LB_ERR; }},
+    {"LB_GETITEMRECT_past_end", [](const World& w) { RECT r; return SendMessageA(w.list, LB_GETITEMRECT, 1000, (LPARAM)&r) == LB_ERR; }},
+    {"LB_SETITEMHEIGHT_huge", [](const World& w) { SendMessageA(w.list, LB_SETITEMHEIGHT, 0, 0x7FFF); UpdateWindow(w.good.window); return true; }},
+    {"LB_DELETESTRING_past_end", [](const World& w) { return SendMessageA(w.list, LB_DELETESTRING, 2, 0) == LB_ERR; }},
+    {"LB_INSERTSTRING_past_end", [](const World& w) { return SendMessageA(w.list, LB_INSERTSTRING, 3, (LPARAM)"x") == LB_ERR; }},
+    {"LB_FINDSTRING_start_past_end", [](const World& w) { return SendMessageA(w.list, LB_FINDSTRING, 1000, (LPARAM)"al") == 0; }},
+    {"WM_SETTEXT_null", [](const World& w) { return SendMessageA(w.button, WM_SETTEXT, 0, 0) == TRUE && GetWindowTextLengthA(w.button) == 0; }},
+    {"DestroyWindow_parent_while_child_has_capture", [](const World& w) { SetCapture(w.button); SetFocus(w.button); DestroyWindow(w.good.window); return GetCapture() == NULL && GetFocus() == NULL; }},
+    {"DeleteObject_selected_brush", [](const World& w) { HBRUSH b = CreateSolidBrush(0); SelectObject(w.good.dc, b); DeleteObject(b); RECT r = {0, 0, 4, 4}; FillRect(w.good.dc, &r, w.good.brush); return true; }},
+    {"DestroyWindow_twice", [](const World& w) { return DestroyWindow(w.button) == TRUE && DestroyWindow(w.button) == FALSE; }},
+};
+// clang-format on
+
+class EdgeArgumentTest : public ::testing::TestWithParam<EdgeRow> {};
+
+TEST_P(EdgeArgumentTest, DoesWhatIsDocumentedWithoutFaults)
+{
+    World world;
+    EXPECT_TRUE(GetParam().call(world)) << GetParam().name;
+    plat::testing::pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgeArguments, EdgeArgumentTest, ::testing::ValuesIn(kEdgeRows), NameOf<EdgeRow>);
+
 }  // namespace

@@ -78,6 +78,7 @@ public:
     void StartRun() { run_base_set_ = false; closing_steps_ = 0; }
     uint64_t events_run() const { return events_run_; }
     bool failed() const { return failed_; }
+    std::string reached() const;
     LiveObjects first() const { return first_; }
     LiveObjects last() const { return last_; }
 
@@ -107,7 +108,16 @@ private:
     bool run_base_set_ = false;
     int closing_steps_ = 0;
     LiveObjects run_base_, first_, last_;
+    // How many batches found the program in each state, to show the stream reaches them.
+    uint64_t in_dialog_ = 0, dragging_ = 0, minimised_ = 0, maximised_ = 0, popup_ = 0;
 };
+
+std::string RandomInput::reached() const
+{
+    return "batches with the dialog open " + std::to_string(in_dialog_) + ", dragging " + std::to_string(dragging_) +
+           ", minimised " + std::to_string(minimised_) + ", maximised " + std::to_string(maximised_) +
+           ", a list or menu open " + std::to_string(popup_);
+}
 
 POINT RandomInput::PointIn(const RECT& rect)
 {
@@ -295,6 +305,11 @@ void RandomInput::Step(Screen& s)
         run_base_set_ = true;
     }
     CheckInvariants();
+    in_dialog_ += DialogWindow() != NULL;
+    dragging_ += g_dragging != 0;
+    minimised_ += IsIconic(g_hMainWnd) != 0;
+    maximised_ += IsZoomed(g_hMainWnd) != 0;
+    popup_ += SomePopup(rng_) != NULL;
     if (budget_ == 0)
         return Close(s);
     for (int n = Uniform(1, 3); n > 0 && budget_ > 0; --n, --budget_, ++events_run_)
@@ -333,6 +348,7 @@ TEST_F(RandomInputTest, ProgramSurvivesAndKeepsItsInvariants)
                 (unsigned long long)input->events_run(), runs, input->first().windows, input->last().windows,
                 input->first().brushes, input->last().brushes, input->first().dcs, input->last().dcs,
                 input->first().timers, input->last().timers, end.windows, end.brushes);
+    std::printf("random input: %s\n", input->reached().c_str());
     EXPECT_FALSE(input->failed());
 }
 

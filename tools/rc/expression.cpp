@@ -71,8 +71,9 @@ int64_t ExpressionReader::apply(Level level, const Token& op, int64_t lhs, int64
     if (t == ">") return lhs > rhs;
     if (t == "<=") return lhs <= rhs;
     if (t == ">=") return lhs >= rhs;
-    if (t == "<<") return wrap(static_cast<int64_t>(static_cast<uint32_t>(lhs) << (rhs & 31)));
-    if (t == ">>") return wrap(static_cast<int64_t>(static_cast<uint32_t>(lhs) >> (rhs & 31)));
+    // Shifts work on the 32-bit pattern, as the compiled values are 32-bit.
+    if (t == "<<") return wrap(static_cast<uint32_t>(lhs) << (rhs & 31));
+    if (t == ">>") return wrap(static_cast<uint32_t>(lhs) >> (rhs & 31));
     if (t == "+") return wrap(lhs + rhs);
     if (t == "-") return wrap(lhs - rhs);
     if (t == "*") return wrap(lhs * rhs);

@@ -115,7 +115,7 @@ void Preprocessor::directive(const std::string& text, const Location& where, boo
 void Preprocessor::do_include(const std::string& rest, const Location& where, bool directives_only) {
     if (rest.size() < 2) throw CompileError(where, "#include needs a file name");
     char open = rest[0];
-    char close = open == '"' ? '"' : open == '<' ? '>' : 0;
+    char close = open == '"' ? '"' : open == '<' ? '>' : '\0';
     size_t end = close ? rest.find(close, 1) : std::string::npos;
     if (end == std::string::npos) throw CompileError(where, "malformed #include");
     std::string name = rest.substr(1, end - 1);

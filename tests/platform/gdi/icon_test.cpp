@@ -98,7 +98,7 @@ TEST_F(IconTest, ThreeToTwoWeightsPartialPixels) {
 
 TEST_F(IconTest, DrawIconExBlendsAndScales) {
     MemoryDc m(40, 40);
-    std::vector<uint32_t> half_red(32 * 32, 0x80FF0000);
+    std::vector<uint32_t> half_red(size_t{32} * 32, 0x80FF0000);
     HICON icon = gdi::create_icon(32, 32, half_red);
     ASSERT_TRUE(DrawIconEx(m.dc, 4, 4, icon, 16, 16, 0, nullptr, DI_NORMAL));
     EXPECT_TRUE(testing_gdi::same_rect(m.ink_box(), RECT{4, 4, 20, 20}));
