@@ -3,8 +3,9 @@
 
 The commands run in turn, round after round, so a change in the machine's load between rounds
 reaches every command alike; the figures are medians over the rounds, and the ratios are taken
-between those medians. (A single round's ratio swings by a third on a busy machine.) The program ends after its first
-complete frame when PLAT_EXIT_AFTER_FIRST_FRAME=1 is set (a setting for this measurement only).
+between those medians (a single round's ratio swings by a third on a busy machine). The program
+ends after its first complete frame when PLAT_EXIT_AFTER_FIRST_FRAME=1 is set (a setting for this
+measurement only).
 Ratios are against the minimal SDL2 program and the GTK 3 window, measured in the same run.
 
 Usage: bench/startup.py BUILD_DIR [--runs N] [--idle-seconds S]

@@ -84,9 +84,11 @@ check_tidy() {
   fi
   status=$?
   # One line per finding (file:line:col: error: message [check]), each place once: headers repeat.
-  findings=$(grep -E '^/[^ :]+:[0-9]+:[0-9]+: (warning|error): ' "$log" | sort -u)
+  # run-clang-tidy always asks for colour, so the escape sequences come off first.
+  esc=$(printf '\033')
+  findings=$(sed "s/$esc\[[0-9;]*m//g" "$log" | grep -E '^/[^ :]+:[0-9]+:[0-9]+: (warning|error): ' | sort -u)
   if [ -n "$findings" ]; then
-    printf '%s\n' "$findings" | sed "s|^$root/||"
+    printf '%s\n' "$findings" | sed -e "s|^$root/||" -e 's/,-warnings-as-errors\]$/]/'
     echo "lint: clang-tidy: $(printf '%s\n' "$findings" | wc -l) finding(s)" >&2
   elif [ "$status" -ne 0 ]; then
     cat "$log" >&2

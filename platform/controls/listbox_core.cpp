@@ -39,7 +39,15 @@ void update_scrollbar(HWND hwnd, ListBoxState& state) {
     if (!state.scrollbar) return;
     RECT client = client_of(hwnd);
     bool shown = needs_scrollbar(hwnd, state);
-    MoveWindow(state.scrollbar, client.right - theme::kScrollBarWidth, 0, theme::kScrollBarWidth, client.bottom, TRUE);
+    // This runs for every item added (a combo box filled with 256 numbers runs it 256 times);
+    // the bar only moves when the list's size changed.
+    RECT wanted{client.right - theme::kScrollBarWidth, 0, client.right, client.bottom};
+    RECT now{0, 0, 0, 0};
+    GetWindowRect(state.scrollbar, &now);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&now), 2);
+    if (!EqualRect(&now, &wanted)) {
+        MoveWindow(state.scrollbar, wanted.left, 0, theme::kScrollBarWidth, client.bottom, TRUE);
+    }
     SCROLLINFO info{sizeof(info), SIF_ALL, 0, std::max(state.items.count() - 1, 0),
                     static_cast<UINT>(list_page(hwnd, state)), state.top, 0};
     SendMessageA(state.scrollbar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));

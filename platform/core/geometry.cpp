@@ -163,7 +163,7 @@ void apply_window_rect(Window* w, const RECT& target, UINT flags) {
     send_message(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!(w = window_from_handle(hwnd))) return;
     RECT old = w->rect;
-    RECT next{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
+    RECT next{pos.x, pos.y, clamped_add(pos.x, std::max(pos.cx, 0)), clamped_add(pos.y, std::max(pos.cy, 0))};
     if (pos.flags & SWP_NOMOVE) next = rect_moved_to(next, old.left, old.top);
     if (pos.flags & SWP_NOSIZE) next = rect_sized_to(next, width_of(old), height_of(old));
     bool moved = next.left != old.left || next.top != old.top;

@@ -5,6 +5,13 @@
 
 using plat::is_empty_rect;
 
+namespace {
+
+// The native platform's rectangle helpers wrap around at the ends of the int range.
+int wrap_add(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
+
+}  // namespace
+
 extern "C" BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom) {
     if (!rect) return FALSE;
     *rect = RECT{left, top, right, bottom};
@@ -21,13 +28,13 @@ extern "C" BOOL WINAPI CopyRect(LPRECT dst, const RECT* src) {
 
 extern "C" BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy) {
     if (!rect) return FALSE;
-    *rect = RECT{rect->left - dx, rect->top - dy, rect->right + dx, rect->bottom + dy};
+    *rect = RECT{wrap_add(rect->left, -dx), wrap_add(rect->top, -dy), wrap_add(rect->right, dx), wrap_add(rect->bottom, dy)};
     return TRUE;
 }
 
 extern "C" BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy) {
     if (!rect) return FALSE;
-    *rect = plat::offset_rect(*rect, dx, dy);
+    *rect = RECT{wrap_add(rect->left, dx), wrap_add(rect->top, dy), wrap_add(rect->right, dx), wrap_add(rect->bottom, dy)};
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/rect_math.h"
 #include "gdi/text_render.h"
 
 namespace plat::gdi {
@@ -192,7 +193,7 @@ extern "C" int WINAPI DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, U
     if (format & DT_EXPANDTABS) {
         source = plat::gdi::expand_tabs(source, plat::gdi::kTabStopChars * face.metrics().ave_char_width, measure);
     }
-    std::vector<plat::gdi::TextLine> lines = plat::gdi::layout_text(source, rect->right - rect->left, format, measure);
+    std::vector<plat::gdi::TextLine> lines = plat::gdi::layout_text(source, plat::width_of(*rect), format, measure);
     if (!(format & DT_CALCRECT)) return plat::gdi::draw_lines(*dc, face, lines, *rect, format);
     int total = static_cast<int>(lines.size()) * face.metrics().height;
     rect->right = rect->left + plat::gdi::widest(lines);

@@ -36,7 +36,7 @@ void invert_dotted(Canvas& canvas, const RECT& side) {
     if (rect_empty(side)) return;
     for (int y = side.top; y < side.bottom; ++y) {
         for (int x = side.left; x < side.right; ++x) {
-            if (((x + y) & 1) == 0) canvas.invert_pixel(x, y);
+            if (((static_cast<unsigned>(x) + static_cast<unsigned>(y)) & 1) == 0) canvas.invert_pixel(x, y);
         }
     }
     canvas.mark(side);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/rect_math.h"
 #include "core/text_encoding.h"
 #include "gdi/font.h"
 #include "gdi/text_render.h"
@@ -115,7 +116,9 @@ BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, L
     if (rect && (options & ETO_OPAQUE)) canvas.fill(*rect, bk);
     plat::gdi::FaceAtSize& face = plat::gdi::dc_face(*dc);
     int width = dx ? plat::gdi::dx_width(run, dx) : plat::gdi::run_width(face, run);
-    if (dc->bk_mode == OPAQUE) canvas.fill(RECT{x, y, x + width, y + face.metrics().height}, bk);
+    if (dc->bk_mode == OPAQUE) {
+        canvas.fill(RECT{x, y, plat::clamped_add(x, width), plat::clamped_add(y, face.metrics().height)}, bk);
+    }
     plat::gdi::RunStyle style = plat::gdi::dc_run_style(*dc);
     style.dx = dx;
     plat::gdi::render_run(canvas, face, x, y, run, style);

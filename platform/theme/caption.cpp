@@ -1,5 +1,6 @@
 // Window frames and captions: the gradient band, the icon, the title and the caption boxes.
 #include <algorithm>
+#include <cstdint>
 
 #include "core/rect_math.h"
 #include "gdi/text.h"
@@ -13,7 +14,7 @@ COLORREF mix(COLORREF a, COLORREF b, int num, int den) {
     auto channel = [&](int shift) {
         int ca = static_cast<int>((a >> shift) & 0xFF);
         int cb = static_cast<int>((b >> shift) & 0xFF);
-        return static_cast<COLORREF>(ca + (cb - ca) * num / den) << shift;
+        return static_cast<COLORREF>(ca + (cb - ca) * int64_t{num} / den) << shift;
     };
     return channel(0) | channel(8) | channel(16);
 }
@@ -21,7 +22,15 @@ COLORREF mix(COLORREF a, COLORREF b, int num, int den) {
 // Left to right from the caption color to its gradient partner, one column at a time.
 void gradient(HDC hdc, const RECT& r, COLORREF from, COLORREF to) {
     int span = std::max(1, static_cast<int>(r.right - r.left - 1));
-    for (int x = r.left; x < r.right; ++x) fill(hdc, RECT{x, r.top, x + 1, r.bottom}, mix(from, to, x - r.left, span));
+    // Neighbouring columns mostly share a color (a caption has under a hundred shades across
+    // hundreds of columns), so each run of one color is a single fill.
+    for (int x = r.left; x < r.right;) {
+        COLORREF c = mix(from, to, x - r.left, span);
+        int end = x + 1;
+        while (end < r.right && mix(from, to, end - r.left, span) == c) ++end;
+        fill(hdc, RECT{x, r.top, end, r.bottom}, c);
+        x = end;
+    }
 }
 
 // The glyphs sit in a 9 x 9 cell centred in the box.

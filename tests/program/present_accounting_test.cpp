@@ -107,6 +107,8 @@ void SaveScreenAtExit() {
 // The screen when the process ends must be the screen of a run that goes on to its first idle:
 // every child painted and presented, nothing left pending.
 TEST_F(ProgramTest, ExitAfterFirstFrameEndsOnTheCompleteFirstFrame) {
+    // A fresh process: the platform reads the setting once, and earlier tests in this one read it unset.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     g_firstFramePath = ::testing::TempDir() + "vandrell_first_frame.rgb";
     std::remove(g_firstFramePath.c_str());
     EXPECT_EXIT(

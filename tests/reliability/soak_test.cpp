@@ -27,6 +27,20 @@ uint64_t SettledCycle(uint64_t cycles) { return std::max<uint64_t>(1, cycles / 1
 // cycle over the default cycles is larger.
 constexpr long kAllowedGrowthKb = 256;
 
+// AddressSanitizer holds freed memory in quarantine (and LeakSanitizer checks for leaks at exit
+// instead), so resident memory says nothing about leaks in that build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryIsMeasurable = false;
+#else
+constexpr bool kMemoryIsMeasurable = true;
+#endif
+#else
+constexpr bool kMemoryIsMeasurable = true;
+#endif
+
 long ResidentKb()
 {
     std::ifstream statm("/proc/self/statm");
@@ -107,7 +121,9 @@ TEST_F(SoakTest, DialogCyclesLeakNothing)
     EXPECT_EQ(record.submitted, cycles) << "each cycle stores its value and closes the dialog";
     EXPECT_TRUE(SameCounts(record.first.objects, record.last.objects))
         << "first: " << Describe(record.first.objects) << "\nlast: " << Describe(record.last.objects);
-    EXPECT_LE(record.last.resident_kb - record.settled.resident_kb, kAllowedGrowthKb);
+    if (kMemoryIsMeasurable) {
+        EXPECT_LE(record.last.resident_kb - record.settled.resident_kb, kAllowedGrowthKb);
+    }
 }
 
 }  // namespace
