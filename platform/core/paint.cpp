@@ -337,6 +337,7 @@ extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, void* region, U
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
         std::vector<HWND> handles;
+        handles.reserve(targets.size());
         for (Window* t : targets) handles.push_back(t->handle);
         for (HWND h : handles) paint_tree(h, true);
     }

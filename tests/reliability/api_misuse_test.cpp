@@ -535,8 +535,9 @@ const EdgeRow kEdgeRows[] = {
     {"CreateFontA_most_negative", [](const World& w) { HFONT f = CreateFontA(kMin, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"); HGDIOBJ old = SelectObject(w.good.dc, f); SIZE s; GetTextExtentPoint32A(w.good.dc, "W", 1, &s); SelectObject(w.good.dc, old); return f == NULL || DeleteObject(f) == TRUE; }},
     {"DrawIconEx_huge", [](const World& w) { DrawIconEx(w.good.dc, 0, 0, w.good.icon, 100000, 100000, 0, NULL, DI_NORMAL); return true; }},
     {"DrawIconEx_huge_draws_its_visible_part", [](const World& w) { RECT r = {0, 0, 20, 20}; HBRUSH black = CreateSolidBrush(0); FillRect(w.good.dc, &r, black); DeleteObject(black); DrawIconEx(w.good.dc, -1600, -1600, w.good.icon, 3200, 3200, 0, NULL, DI_NORMAL); return GetPixel(w.good.dc, 5, 5) == RGB(255, 255, 255); }},
-    {"InflateRect_overflow", [](const World&) { RECT r = {kMin + 1, kMin + 1, kMax - 1, kMax - 1}; InflateRect(&r, 10, 10); return true; }},
-    {"OffsetRect_overflow", [](const World&) { RECT r = {0, 0, kMax, kMax}; OffsetRect(&r, 10, 10); return true; }},
+    // The rectangle helpers wrap around at the ends of the range, as 32-bit arithmetic does.
+    {"InflateRect_overflow", [](const World&) { RECT r = {kMin + 1, kMin + 1, kMax - 1, kMax - 1}; InflateRect(&r, 10, 10); return r.left == kMax - 8 && r.right == kMin + 8; }},
+    {"OffsetRect_overflow", [](const World&) { RECT r = {0, 0, kMax, kMax}; OffsetRect(&r, 10, 10); return r.left == 10 && r.right == kMin + 9; }},
     {"UnionRect_extreme", [](const World&) { RECT a = {kMin, kMin, 0, 0}, b = {0, 0, kMax, kMax}, u; return UnionRect(&u, &a, &b) == TRUE; }},
     {"IsRectEmpty_extreme", [](const World&) { RECT r = {kMax, kMax, kMin, kMin}; return IsRectEmpty(&r) == TRUE; }},
     {"MulDiv_overflow", [](const World&) { return MulDiv(kMax, kMax, 1) == -1 && MulDiv(kMin, -1, 1) == -1; }},

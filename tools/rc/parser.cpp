@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 namespace rc {
 namespace {
@@ -191,7 +192,7 @@ ScriptResource Parser::read_icon(NameOrId name, const Location& where) {
     std::string file = read_string("an icon file name");
     std::optional<std::string> path = resolve_(file, file_where.file);
     if (!path) throw CompileError(file_where, "cannot find icon file '" + file + "'");
-    return ScriptResource{name, language_, where, IconResource{*path}};
+    return ScriptResource{std::move(name), language_, where, IconResource{*path}};
 }
 
 ScriptResource Parser::read_dialog(NameOrId name, const Location& where) {
@@ -212,7 +213,7 @@ ScriptResource Parser::read_dialog(NameOrId name, const Location& where) {
     dialog.style = (has_style ? style : kDefaultDialogStyle) | (dialog.has_font ? kSetFont : 0);
     if (dialog.has_caption) dialog.style |= kCaption;
     read_controls(dialog);
-    return ScriptResource{name, language, where, std::move(dialog)};
+    return ScriptResource{std::move(name), language, where, std::move(dialog)};
 }
 
 void Parser::read_dialog_option(DialogResource& dialog, uint16_t& language, bool& has_style, uint32_t& style) {

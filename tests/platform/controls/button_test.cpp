@@ -315,8 +315,8 @@ TEST_F(ButtonTest, TextAndFont) {
     // The caption is centred: everything inside the bevel that is not the face.
     RECT caption = bounds_of(GetSysColor(COLOR_BTNFACE), RECT{kX + 4, kY + 4, kX + kW - 4, kY + kH - 4}, false);
     ASSERT_FALSE(IsRectEmpty(&caption));
-    EXPECT_NEAR((caption.left + caption.right) / 2, kX + kW / 2, 2);
-    EXPECT_NEAR((caption.top + caption.bottom) / 2, kY + kH / 2, 3);
+    EXPECT_NEAR((caption.left + caption.right) / 2.0, kX + kW / 2.0, 2);
+    EXPECT_NEAR((caption.top + caption.bottom) / 2.0, kY + kH / 2.0, 3);
     DestroyWindow(button);
     DeleteObject(font);
 }

@@ -18,6 +18,7 @@ using plat::controls::ListItems;
 
 std::vector<std::string> texts(const ListItems& items) {
     std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(items.count()));
     for (int i = 0; i < items.count(); ++i) out.push_back(items.text(i));
     return out;
 }

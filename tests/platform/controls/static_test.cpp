@@ -97,7 +97,7 @@ TEST_F(StaticTest, CenterImageCentresOneLineVertically) {
     pump();
     RECT centred = bounds_of(kText, RECT{0, 0, 300, 80});
     RECT top = bounds_of(kText, RECT{0, 100, 300, 180});
-    EXPECT_NEAR((centred.top + centred.bottom) / 2, 40, 4);
+    EXPECT_NEAR((centred.top + centred.bottom) / 2.0, 40, 4);
     EXPECT_LT(top.top - 100, 8);
 }
 

@@ -91,6 +91,7 @@ namespace {
 TEST(HandleTableTest, RemoveIfDropsOnlyThePickedObjectsAndStalesTheirHandles) {
     plat::HandleTable<int> table(plat::HandleKind::Brush);
     std::vector<void*> handles;
+    handles.reserve(6);
     for (int value = 0; value < 6; ++value) handles.push_back(table.add(std::make_unique<int>(value)));
     table.remove_if([](const int& value) { return value % 2 == 1; });
     EXPECT_EQ(table.live_count(), 3u);

@@ -12,7 +12,6 @@ namespace {
 
 using dialogs_test::Dialog;
 using dialogs_test::DialogTest;
-using dialogs_test::Item;
 
 constexpr WORD kLayout = 100, kOrder = 101, kTabs = 102, kKeys = 103, kPlaced = 104, kMissing = 999;
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
@@ -295,7 +294,7 @@ TEST_F(DialogTest, QuitMessageLeavesTheLoopAndIsPostedAgain) {
 TEST_F(DialogTest, TabAndShiftTabWrapAndSkipDisabledHiddenAndLabels) {
     record_.dlg_codes[3] = DLGC_HASSETSEL;
     std::vector<int> visited;
-    auto visit_then = [&](std::function<void()> key) {
+    auto visit_then = [&](const std::function<void()>& key) {
         return [&, key] {
             visited.push_back(GetDlgCtrlID(GetFocus()));
             key();

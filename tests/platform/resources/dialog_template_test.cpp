@@ -7,7 +7,6 @@
 
 namespace {
 
-using plat::resources::DialogTemplate;
 using plat::resources::parse_dialog_template;
 
 std::vector<uint8_t> program_dialog_bytes() {
