@@ -2,10 +2,11 @@
 #   make run    build the program (optimised) and start it
 #   make test   build everything (debug) and run the whole test suite, end-to-end tests included
 # Further targets: test-asan (the suite under AddressSanitizer and UndefinedBehaviorSanitizer),
+# format-check (the sources follow .clang-format),
 # bench (the benchmarks), screenshots (the README's pictures, rendered by the program), lint (clang-format
 # and clang-tidy over our sources, see tools/lint.sh), clean.
 
-.PHONY: run test test-asan bench screenshots lint clean
+.PHONY: run test test-asan format-check bench screenshots lint clean
 
 run:
 	@tools/install-deps.sh run
@@ -37,6 +38,10 @@ screenshots:
 	@cmake --build --preset release --target screenshots
 	@mkdir -p docs/images
 	./build/release/tools/screenshots/screenshots docs/images
+
+format-check:
+	@tools/install-deps.sh lint
+	@tools/lint.sh --format-only
 
 lint:
 	@tools/install-deps.sh lint

@@ -8,7 +8,7 @@ run_packages="cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfo
 libpng-dev libx11-dev libxtst-dev fonts-liberation2 fonts-dejavu-core"
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb desktop-file-utils dpkg-dev"
 bench_packages="$test_packages libgtk-3-dev python3"
-lint_packages="$bench_packages clang-format clang-tidy"
+lint_packages="$test_packages clang-format clang-tidy"
 
 case "${1:-}" in
   run) wanted=$run_packages ;;

@@ -66,7 +66,9 @@ tidy_with_runner() {
 }
 
 tidy_with_loop() {
-  owned_units | xargs -P 2 -n 1 clang-tidy --quiet -p "$build_dir" -header-filter="$owned_regex"
+  units=$(owned_units) || return 2
+  [ -n "$units" ] || return 0
+  printf '%s\n' "$units" | xargs -P 2 -n 1 clang-tidy --quiet -p "$build_dir" -header-filter="$owned_regex"
 }
 
 check_tidy() {

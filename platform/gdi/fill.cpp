@@ -1,6 +1,7 @@
 // Rectangle painting: FillRect, FrameRect, InvertRect, DrawFocusRect and DrawEdge.
 #include <windows.h>
 
+#include "core/rect_math.h"
 #include "gdi/dc_state.h"
 #include "gdi/objects.h"
 #include "gdi/raster.h"
@@ -18,10 +19,12 @@ struct Sides {
 
 Sides sides_of(const RECT& r) {
     Sides s{};
-    s.top = RECT{r.left, r.top, r.right, r.top + 1};
-    s.bottom = r.bottom - 1 > r.top ? RECT{r.left, r.bottom - 1, r.right, r.bottom} : RECT{0, 0, 0, 0};
-    s.left = RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1};
-    s.right = r.right - 1 > r.left ? RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1} : RECT{0, 0, 0, 0};
+    int top1 = plat::clamped_add(r.top, 1), bottom1 = plat::clamped_sub(r.bottom, 1);
+    int left1 = plat::clamped_add(r.left, 1), right1 = plat::clamped_sub(r.right, 1);
+    s.top = RECT{r.left, r.top, r.right, top1};
+    s.bottom = bottom1 > r.top ? RECT{r.left, bottom1, r.right, r.bottom} : RECT{0, 0, 0, 0};
+    s.left = RECT{r.left, top1, left1, bottom1};
+    s.right = right1 > r.left ? RECT{right1, top1, r.right, bottom1} : RECT{0, 0, 0, 0};
     return s;
 }
 
@@ -32,7 +35,8 @@ void frame(Canvas& canvas, const RECT& r, uint32_t pixel) {
 
 // Inverts every other pixel of one side, chosen by the parity of x + y so that the dots line
 // up around corners and a second call restores each pixel exactly.
-void invert_dotted(Canvas& canvas, const RECT& side) {
+void invert_dotted(Canvas& canvas, const RECT& whole) {
+    RECT side = canvas.visible(whole);  // a side far larger than the surface is walked only where seen
     if (rect_empty(side)) return;
     for (int y = side.top; y < side.bottom; ++y) {
         for (int x = side.left; x < side.right; ++x) {

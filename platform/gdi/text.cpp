@@ -12,13 +12,14 @@ namespace plat::gdi {
 namespace {
 
 void blit_glyph(Canvas& canvas, const Glyph& glyph, int pen_x, int baseline, uint32_t pixel) {
-    int left = pen_x + glyph.left;
-    int top = baseline - glyph.top;
+    // Text placed at the far ends of the coordinate range runs off them, not around them.
+    int left = clamped_add(pen_x, glyph.left);
+    int top = clamped_sub(baseline, glyph.top);
     for (int y = 0; y < glyph.rows; ++y) {
         const uint8_t* row = glyph.coverage.data() + static_cast<size_t>(y) * glyph.width;
-        for (int x = 0; x < glyph.width; ++x) canvas.blend(left + x, top + y, pixel, row[x]);
+        for (int x = 0; x < glyph.width; ++x) canvas.blend(clamped_add(left, x), clamped_add(top, y), pixel, row[x]);
     }
-    canvas.mark(RECT{left, top, left + glyph.width, top + glyph.rows});
+    canvas.mark(RECT{left, top, clamped_add(left, glyph.width), clamped_add(top, glyph.rows)});
 }
 
 std::string_view view_of(LPCSTR text, int length) {
@@ -36,12 +37,12 @@ int run_width(FaceAtSize& face, std::string_view text) {
 
 int render_run(Canvas& canvas, FaceAtSize& face, int x, int y, std::string_view text, const RunStyle& style) {
     uint32_t pixel = pixel_from_colorref(style.color);
-    int baseline = y + face.metrics().ascent;
+    int baseline = clamped_add(y, face.metrics().ascent);
     int pen = x;
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph& glyph = face.glyph(code_point_from_cp1252(text[i]));
         blit_glyph(canvas, glyph, pen, baseline, pixel);
-        pen += style.dx ? style.dx[i] : glyph.advance;
+        pen = clamped_add(pen, style.dx ? style.dx[i] : glyph.advance);
     }
     if (style.underline) render_underline(canvas, face, x, y, pen - x, style.color);
     if (style.strike_out) canvas.fill(RECT{x, baseline - face.metrics().ascent / 3, pen, baseline - face.metrics().ascent / 3 + 1}, pixel);

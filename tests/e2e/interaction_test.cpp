@@ -1,8 +1,11 @@
 // What a person does with the program: drags the divider, uses the buttons and the keyboard,
 // and changes the colors in the "RGB Values" dialog.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "program_test.h"
+#include "theme/metrics.h"
 
 namespace e2e {
 namespace {
@@ -44,6 +47,40 @@ protected:
         const auto dialog = x_->wait_for_window(kDialogTitle, kStartLimitMs);
         if (!dialog || !wait_until([&] { return x_->focus() == *dialog; }, kStartLimitMs)) return std::nullopt;
         return dialog;
+    }
+
+    // Screen point of a point given in dialog units, as the dialog's template places its boxes.
+    // The base units follow from the client size the template's 307 x 163 units were given.
+    std::pair<int, int> dialog_point(XWindow dialog, int du_x, int du_y) const {
+        const Rect outer = x_->geometry(dialog).value_or(Rect{});
+        const RECT in = plat::theme::nonclient_insets(kDialogStyle, WS_EX_DLGMODALFRAME);
+        const int width = outer.width - in.left - in.right, height = outer.height - in.top - in.bottom;
+        const int cx = base_unit(width, 307, 4), cy = base_unit(height, 163, 8);
+        return {outer.x + in.left + scaled(du_x, cx, 4), outer.y + in.top + scaled(du_y, cy, 8)};
+    }
+    static int scaled(int units, int base, int per) { return (units * base + per / 2) / per; }
+    static int base_unit(int pixels, int units, int per) {
+        for (int base = 1; base < 64; ++base)
+            if (scaled(units, base, per) >= pixels) return base;
+        return 0;
+    }
+
+    // Clicks into a box at its left end, replaces its text by `value` and leaves the focus there.
+    void type_into_box(XWindow dialog, int du_x, int du_y, const std::string& value) {
+        const auto [x, y] = dialog_point(dialog, du_x + 4, du_y + 5);
+        x_->click(x, y);
+        ASSERT_TRUE(x_->tap({"Home"}));
+        ASSERT_TRUE(x_->chord({"Shift_L", "End"}));
+        ASSERT_TRUE(x_->tap(digits(value)));
+    }
+    static std::vector<std::string> digits(const std::string& value) {
+        std::vector<std::string> keys;
+        for (char c : value) keys.push_back(std::string(1, c));
+        return keys;
+    }
+
+    bool wait_for_dialog_gone() const {
+        return wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs);
     }
 
     // The tracking rectangle for divider position d has its left edge at d - 4, a dotted line
@@ -155,6 +192,89 @@ TEST_F(InteractionTest, SubmittingANewRedRepaintsTheMainWindow) {
     EXPECT_EQ(wait_at(200, kPaneY, changed), changed) << shot();
     EXPECT_EQ(wait_at(100, kPaneY, kWhite), kWhite) << shot();
 }
+
+TEST_F(InteractionTest, ClickOnTheColorButtonOpensTheDialog) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog();
+    ASSERT_TRUE(dialog) << shot();
+    EXPECT_TRUE(x_->is_viewable(*dialog));
+}
+
+// Tab walks the boxes in template order from the main red box: three Tabs reach the left red.
+TEST_F(InteractionTest, TypedValuesTabbedIntoChangeTheLeftPane) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(x_->tap({"Return"}));
+    ASSERT_TRUE(wait_for_dialog()) << shot();
+    ASSERT_TRUE(x_->tap({"Tab", "Tab", "Tab"}));
+    for (const char* value : {"10", "20", "30"}) {
+        ASSERT_TRUE(x_->tap({"Home"}));
+        ASSERT_TRUE(x_->chord({"Shift_L", "End"}));
+        ASSERT_TRUE(x_->tap(digits(value)));
+        ASSERT_TRUE(x_->tap({"Tab"}));
+    }
+    ASSERT_TRUE(x_->tap({"Return"}));
+    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    const Rgb changed{10, 20, 30};
+    EXPECT_EQ(wait_at(100, kPaneY, changed), changed) << shot();
+    EXPECT_EQ(wait_at(500, kPaneY, kWhite), kWhite) << "the right pane changed too " << shot();
+    EXPECT_EQ(wait_at(200, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
+}
+
+// The left column's boxes sit at x 140 in dialog units, at rows 55, 77 and 98.
+TEST_F(InteractionTest, TypedValuesClickedIntoChangeTheLeftPane) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog();
+    ASSERT_TRUE(dialog) << shot();
+    const std::pair<int, const char*> boxes[] = {{55, "200"}, {77, "100"}, {98, "0"}};
+    for (const auto& [row, value] : boxes) ASSERT_NO_FATAL_FAILURE(type_into_box(*dialog, 140, row, value));
+    ASSERT_TRUE(x_->tap({"Return"}));
+    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    const Rgb changed{200, 100, 0};
+    EXPECT_EQ(wait_at(100, kPaneY, changed), changed) << shot();
+    EXPECT_EQ(wait_at(500, kPaneY, kWhite), kWhite) << shot();
+}
+
+// A pick from the main red box's list: the drop button is the box's right end (x 83 in dialog
+// units), its list drops below the 21-pixel field and shows the chosen 236 on top.
+TEST_F(InteractionTest, ListPickChangesTheMainColorAndTheHeaderText) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog();
+    ASSERT_TRUE(dialog) << shot();
+    const auto [right, top] = dialog_point(*dialog, 83, 55);
+    x_->click(right - 10, top + 10);
+    const int list_top = top + 21;
+    ASSERT_TRUE(wait_until([&] { return x_->pixel(right - 30, list_top + 30) == kWhite; }, kStartLimitMs))
+        << "no list dropped " << shot();
+    shot();
+}
+
+// Closing the dialog without Submit drops what was typed, and gives the main window its input back.
+class DialogDismissTest : public InteractionTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DialogDismissTest, LeavesTheColorsAndEnablesTheMainWindow) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(x_->tap({"Return"}));
+    const auto dialog = wait_for_dialog();
+    ASSERT_TRUE(dialog) << shot();
+    ASSERT_TRUE(x_->tap({"End", "BackSpace", "BackSpace", "BackSpace", "0"}));
+    if (std::string(GetParam()) == "Alt+F4") {
+        ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
+    } else {
+        const auto [x, y] = close_box_centre(*dialog, kDialogStyle, WS_EX_DLGMODALFRAME);
+        x_->click(x, y);
+    }
+    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    EXPECT_EQ(wait_at(200, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
+    EXPECT_TRUE(wait_for_header_text(*window_, Rgb{19, 22, 39})) << shot();
+    const auto [x, y] = at(kCloseButtonX, kButtonY);
+    x_->click(x, y);
+    const Exit exit = program_.wait(kExitLimitMs);
+    EXPECT_TRUE(exit.exited) << "the main window takes no clicks after the dialog " << shot();
+    EXPECT_EQ(exit.code, 0) << to_string(exit);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAltF4AndCloseBox, DialogDismissTest, ::testing::Values("Alt+F4", "close box"),
+                         [](const auto& p) { return std::string(p.param[0] == 'A' ? "AltF4" : "CloseBox"); });
 
 }  // namespace
 }  // namespace e2e

@@ -1,5 +1,7 @@
 // The program's main window on a real X server, driven only from outside.
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 
 #include "driver/xvfb_server.h"
 #include "program_test.h"
@@ -42,6 +44,41 @@ TEST_F(MainWindowTest, ClientAreaShowsTheMainColor) {
     }
 }
 
+TEST_F(MainWindowTest, HeaderShowsTheComplementOfTheMainColorOnIt) {
+    const auto window = launch_main_window();
+    ASSERT_TRUE(window) << shot();
+    // Corners of the band, clear of its centred line of text.
+    const std::pair<int, int> background[] = {{3, 3}, {3, 76}, {client_area(*window).width - 4, 40}};
+    for (const auto& [cx, cy] : background) {
+        const auto [x, y] = client_point(*window, cx, cy);
+        EXPECT_EQ(wait_for_pixel(x, y, kDefaultMainColor), kDefaultMainColor) << cx << "," << cy << " " << shot();
+    }
+    EXPECT_TRUE(wait_for_header_text(*window, Rgb{19, 22, 39})) << "no text in the header " << shot();
+}
+
+// The panes are white inside their sunken edges; the edges themselves are not.
+TEST_F(MainWindowTest, PanesAreWhiteInsideTheirEdges) {
+    const auto window = launch_main_window();
+    ASSERT_TRUE(window) << shot();
+    const Rect client = client_area(*window);
+    const Rgb white{255, 255, 255};
+    struct Case { int x, y; bool inside; };
+    const Case cases[] = {
+        {2, 82, true}, {197, 82, true}, {100, 300, true}, {197, client.height - 83, true},     // left pane
+        {204, 82, true}, {client.width - 3, client.height - 83, true}, {500, 300, true},      // right pane
+        {0, 80, false}, {100, 80, false}, {202, 200, false}, {300, 80, false},                 // outer edges
+    };
+    for (const Case& c : cases) {
+        const auto [x, y] = client_point(*window, c.x, c.y);
+        if (c.inside) {
+            EXPECT_EQ(wait_for_pixel(x, y, white), white) << "client point " << c.x << "," << c.y << " " << shot();
+        } else {
+            ASSERT_TRUE(wait_until_ready(*window)) << shot();
+            EXPECT_NE(x_->pixel(x, y), white) << "no edge at client point " << c.x << "," << c.y << " " << shot();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, CarriesAnIconForTheDesktop) {
     const auto window = launch_main_window();
     ASSERT_TRUE(window) << shot();
@@ -76,6 +113,41 @@ TEST_F(MainWindowTest, CloseBoxEndsTheProgramWithExitCode0) {
     EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
 }
 
+// The system menu opens with Alt+Space at the window's top-left; its Close item has the
+// mnemonic "c" and ends the program like the close box.
+class SystemMenuTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The menu opens over the header's top-left corner, which otherwise shows the main color.
+    bool wait_for_system_menu(XWindow window) const {
+        const auto [x, y] = client_point(window, 10, 10);
+        return wait_until([&] { return x_->pixel(x, y) != kDefaultMainColor; }, kStartLimitMs);
+    }
+    std::pair<int, int> system_menu_close_item(XWindow window) const {
+        return client_point(window, 30, 10);
+    }
+};
+
+TEST_P(SystemMenuTest, CloseEndsTheProgramWithExitCode0) {
+    const auto window = launch_main_window();
+    ASSERT_TRUE(window) << shot();
+    ASSERT_TRUE(wait_until_ready(*window)) << shot();
+    ASSERT_TRUE(x_->chord({"Alt_L", "space"}));
+    const std::string how = GetParam();
+    if (how == "key") {
+        ASSERT_TRUE(wait_for_system_menu(*window)) << "Alt+Space showed no menu " << shot();
+        ASSERT_TRUE(x_->tap({"c"}));
+    } else {
+        ASSERT_TRUE(wait_for_system_menu(*window)) << "Alt+Space showed no menu " << shot();
+        const auto [x, y] = system_menu_close_item(*window);
+        x_->click(x, y);
+    }
+    const Exit exit = program_.wait(kExitLimitMs);
+    EXPECT_TRUE(exit.exited) << "the system menu's Close did not end the program " << shot();
+    EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByKeyAndByMouse, SystemMenuTest, ::testing::Values("key", "mouse"));
+
 TEST_F(MainWindowTest, WithoutADisplayExitsWithCode1AndOneLine) {
     ASSERT_TRUE(launch({{"DISPLAY", std::nullopt}}));
     const Exit exit = program_.wait(kExitLimitMs);
@@ -99,9 +171,14 @@ TEST_F(MainWindowTest, EndsWhenItsXServerDies) {
         ASSERT_TRUE(own.connected());
         ASSERT_TRUE(own.wait_for_window(kMainTitle, kStartLimitMs)) << program_.stderr_text();
     }
+    const auto killed = std::chrono::steady_clock::now();
     server.kill_abruptly();
     const Exit exit = program_.wait(kExitLimitMs);
     ASSERT_TRUE(exit.exited) << "the program hangs with its X server gone";
+    // How long the program took is reported, not tested: the machine may be loaded.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed);
+    RecordProperty("ms_from_kill_to_exit", static_cast<int>(took.count()));
+    std::cout << "ended " << took.count() << " ms after its X server was killed\n";
     EXPECT_EQ(exit.code, 1) << to_string(exit);
     EXPECT_EQ(program_.stderr_text(), "vandrell: lost the connection to the display\n");
 }

@@ -89,6 +89,22 @@ Rgb ProgramTest::wait_for_pixel(int x, int y, Rgb color, int timeout_ms) const {
     return seen;
 }
 
+bool ProgramTest::wait_for_header_text(XWindow main_window, Rgb color, int tolerance) const {
+    const auto near = [&](Rgb c) {
+        return std::abs(c.r - color.r) <= tolerance && std::abs(c.g - color.g) <= tolerance &&
+               std::abs(c.b - color.b) <= tolerance;
+    };
+    const Rect client = client_area(main_window);
+    // The band is 80 rows high and centres one line of text: its rows 30..50 cross the letters.
+    return wait_until([&] {
+        const Image screen = x_->capture();
+        for (int y = client.y + 30; y <= client.y + 50; ++y)
+            for (int x = client.x; x < client.x + client.width; ++x)
+                if (near(screen.at(x, y))) return true;
+        return false;
+    }, kStartLimitMs);
+}
+
 std::string ProgramTest::shot() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     mkdir(E2E_ARTIFACTS_DIR, 0755);

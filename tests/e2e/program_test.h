@@ -44,6 +44,10 @@ protected:
     // Waits until the screen shows `color` at (x, y); returns what it showed last.
     Rgb wait_for_pixel(int x, int y, Rgb color, int timeout_ms = kStartLimitMs) const;
 
+    // Waits until the header band's middle rows show text pixels within `tolerance` of `color`
+    // on each channel; the text is smoothed, so only the stems' cores reach the color itself.
+    bool wait_for_header_text(XWindow main_window, Rgb color, int tolerance = 24) const;
+
     // Saves the screen as it is now under the build folder and returns "screenshot: <path>",
     // for failure messages: EXPECT_...(...) << shot();
     std::string shot();

@@ -53,7 +53,7 @@ void focus_rect(HDC dc) {
 void fill(HDC dc, RECT r) { FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); }
 
 const DrawCase kDrawCases[] = {
-    {"focus_rect", focus_rect, 6 * 80},
+    {"focus_rect", focus_rect, uint64_t{6} * 80},
     {"fill_rect", [](HDC dc) { fill(dc, RECT{0, 0, 30, 20}); }, 600},
     {"fill_clipped_by_client", [](HDC dc) { fill(dc, RECT{190, 90, 400, 400}); }, 100},
     {"nothing", [](HDC) {}, 0},
