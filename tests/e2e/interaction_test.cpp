@@ -206,9 +206,10 @@ TEST_F(InteractionTest, TypedValuesTabbedIntoChangeTheLeftPane) {
     ASSERT_TRUE(x_->tap({"Return"}));
     ASSERT_TRUE(wait_for_dialog()) << shot();
     ASSERT_TRUE(x_->tap({"Tab", "Tab", "Tab"}));
+    // Each box shows 255: End and three Backspaces empty it wherever the caret starts. (Shift is
+    // kept out of this test: a Tab typed right after Shift+End arrives as Shift+Tab.)
     for (const char* value : {"10", "20", "30"}) {
-        ASSERT_TRUE(x_->tap({"Home"}));
-        ASSERT_TRUE(x_->chord({"Shift_L", "End"}));
+        ASSERT_TRUE(x_->tap({"End", "BackSpace", "BackSpace", "BackSpace"}));
         ASSERT_TRUE(x_->tap(digits(value)));
         ASSERT_TRUE(x_->tap({"Tab"}));
     }
@@ -235,7 +236,8 @@ TEST_F(InteractionTest, TypedValuesClickedIntoChangeTheLeftPane) {
 }
 
 // A pick from the main red box's list: the drop button is the box's right end (x 83 in dialog
-// units), its list drops below the 21-pixel field and shows the chosen 236 on top.
+// units); the list drops below the 21-pixel field with the chosen 236 in view and room for three
+// 13-pixel rows. Its scroll box is dragged to the top, so the first row shows 0.
 TEST_F(InteractionTest, ListPickChangesTheMainColorAndTheHeaderText) {
     ASSERT_NO_FATAL_FAILURE(start());
     const auto dialog = open_dialog();
@@ -243,9 +245,21 @@ TEST_F(InteractionTest, ListPickChangesTheMainColorAndTheHeaderText) {
     const auto [right, top] = dialog_point(*dialog, 83, 55);
     x_->click(right - 10, top + 10);
     const int list_top = top + 21;
-    ASSERT_TRUE(wait_until([&] { return x_->pixel(right - 30, list_top + 30) == kWhite; }, kStartLimitMs))
+    // Just below the field the dialog's face shows until the list covers it.
+    ASSERT_TRUE(wait_until([&] { return x_->pixel(right - 30, list_top + 6) != x_->pixel(right + 20, list_top + 6); },
+                           kStartLimitMs))
         << "no list dropped " << shot();
-    shot();
+    x_->drag(right - 10, list_top + 23, right - 10, list_top - 30);
+    x_->click(right - 35, list_top + 7);
+    ASSERT_TRUE(wait_until([&] { return x_->pixel(right - 30, list_top + 6) == x_->pixel(right + 20, list_top + 6); },
+                           kStartLimitMs))
+        << "the list stayed down " << shot();
+    ASSERT_TRUE(x_->tap({"Return"}));
+    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    const Rgb main{0, 233, 216};
+    EXPECT_EQ(wait_at(200, kPaneY, main), main) << shot();
+    EXPECT_EQ(wait_at(3, 3, main), main) << "the header's background " << shot();
+    EXPECT_TRUE(wait_for_header_text(*window_, Rgb{255, 22, 39})) << "the header's text " << shot();
 }
 
 // Closing the dialog without Submit drops what was typed, and gives the main window its input back.

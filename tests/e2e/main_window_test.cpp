@@ -60,6 +60,7 @@ TEST_F(MainWindowTest, HeaderShowsTheComplementOfTheMainColorOnIt) {
 TEST_F(MainWindowTest, PanesAreWhiteInsideTheirEdges) {
     const auto window = launch_main_window();
     ASSERT_TRUE(window) << shot();
+    ASSERT_TRUE(wait_until_ready(*window)) << shot();
     const Rect client = client_area(*window);
     const Rgb white{255, 255, 255};
     struct Case { int x, y; bool inside; };
@@ -73,7 +74,6 @@ TEST_F(MainWindowTest, PanesAreWhiteInsideTheirEdges) {
         if (c.inside) {
             EXPECT_EQ(wait_for_pixel(x, y, white), white) << "client point " << c.x << "," << c.y << " " << shot();
         } else {
-            ASSERT_TRUE(wait_until_ready(*window)) << shot();
             EXPECT_NE(x_->pixel(x, y), white) << "no edge at client point " << c.x << "," << c.y << " " << shot();
         }
     }
@@ -122,8 +122,10 @@ protected:
         const auto [x, y] = client_point(window, 10, 10);
         return wait_until([&] { return x_->pixel(x, y) != kDefaultMainColor; }, kStartLimitMs);
     }
+    // Close is the last of its seven rows, below a separator: 146 pixels below the window's top.
     std::pair<int, int> system_menu_close_item(XWindow window) const {
-        return client_point(window, 30, 10);
+        const Rect outer = x_->geometry(window).value_or(Rect{});
+        return {outer.x + 38, outer.y + 146};
     }
 };
 
@@ -132,12 +134,10 @@ TEST_P(SystemMenuTest, CloseEndsTheProgramWithExitCode0) {
     ASSERT_TRUE(window) << shot();
     ASSERT_TRUE(wait_until_ready(*window)) << shot();
     ASSERT_TRUE(x_->chord({"Alt_L", "space"}));
-    const std::string how = GetParam();
-    if (how == "key") {
-        ASSERT_TRUE(wait_for_system_menu(*window)) << "Alt+Space showed no menu " << shot();
+    ASSERT_TRUE(wait_for_system_menu(*window)) << "Alt+Space showed no menu " << shot();
+    if (std::string(GetParam()) == "key") {
         ASSERT_TRUE(x_->tap({"c"}));
     } else {
-        ASSERT_TRUE(wait_for_system_menu(*window)) << "Alt+Space showed no menu " << shot();
         const auto [x, y] = system_menu_close_item(*window);
         x_->click(x, y);
     }
@@ -146,7 +146,8 @@ TEST_P(SystemMenuTest, CloseEndsTheProgramWithExitCode0) {
     EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
 }
 
-INSTANTIATE_TEST_SUITE_P(ByKeyAndByMouse, SystemMenuTest, ::testing::Values("key", "mouse"));
+INSTANTIATE_TEST_SUITE_P(ByKeyAndByMouse, SystemMenuTest, ::testing::Values("key", "mouse"),
+                         [](const auto& p) { return std::string(p.param); });
 
 TEST_F(MainWindowTest, WithoutADisplayExitsWithCode1AndOneLine) {
     ASSERT_TRUE(launch({{"DISPLAY", std::nullopt}}));
