@@ -51,7 +51,7 @@ void BM_FillRectClient(benchmark::State& state) {
     RECT client;
     GetClientRect(g_hMainWnd, &client);
     HBRUSH brush = CreateSolidBrush(RGB(236, 233, 216));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         FillRect(dc, &client, brush);
         benchmark::ClobberMemory();
     }
@@ -62,7 +62,7 @@ BENCHMARK(BM_FillRectClient)->Unit(benchmark::kMicrosecond);
 
 // The platform is reset outside the timed part: only WinMain's own work is counted.
 void BM_StartUpToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         plat::testing::reset_platform();
         Clock::time_point start = Clock::now();
         RunToFirstIdle();
@@ -80,7 +80,7 @@ void BM_TrackedDividerMove(benchmark::State& state) {
     screen.press(1);
     plat::testing::pump();
     bool right = true;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         MoveInClient(screen, right ? 350 : 250, kGapY);
         plat::testing::pump();
         right = !right;
@@ -106,7 +106,7 @@ void BM_DialogOpenAndClose(benchmark::State& state) {
     StartProgram();
     g_dialogsSeen = 0;
     plat::set_idle_hook(CloseDialogAtFirstIdle);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         SendMessageA(g_hMainWnd, WM_COMMAND, 0, reinterpret_cast<LPARAM>(g_hColorButton));
         plat::testing::pump();  // what the closed dialog uncovered
     }
@@ -119,7 +119,7 @@ BENCHMARK(BM_DialogOpenAndClose)->Unit(benchmark::kMicrosecond);
 // 792 x 566 client area and every child painted again and presented.
 void BM_RelayoutAndRepaint(benchmark::State& state) {
     StartProgram();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         SendMessageA(g_hMainWnd, WM_SIZE, SIZE_RESTORED, 0);
         plat::testing::pump();
     }

@@ -33,7 +33,7 @@ void EditModel::set_selection(long start, long end) {
 }
 
 void EditModel::move(CaretMove move, bool extend) {
-    size_t target = caret_;
+    size_t target = 0;
     switch (move) {
         case CaretMove::Left:
             if (has_selection() && !extend) return collapse_to(selection_start());

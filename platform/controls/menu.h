@@ -11,9 +11,9 @@ bool menu_loop_running();
 // it nothing itself).
 void wake_menu_loop();
 
-// Opens the window's system menu at `at` (screen) with its items enabled for the window's style
+// Opens the system menu of `hwnd` at `at` (screen) with its items enabled for the window's style
 // and state, and returns the command chosen, or 0. From the keyboard the first enabled item starts
 // hot; `opened_time` is the time of the press that opened it by mouse.
-UINT track_system_menu(HWND window, POINT at, bool by_mouse, DWORD opened_time);
+UINT track_system_menu(HWND hwnd, POINT at, bool by_mouse, DWORD opened_time);
 
 }  // namespace plat::menus

@@ -60,8 +60,8 @@ SharedState& state() {
     return shared;
 }
 
-bool is_within(const Window* window, const Window* ancestor) {
-    for (const Window* w = window; w; w = w->parent) {
+bool is_within(const Window* node, const Window* ancestor) {
+    for (const Window* w = node; w; w = w->parent) {
         if (w == ancestor) return true;
     }
     return false;

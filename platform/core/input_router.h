@@ -30,8 +30,8 @@ void clear_raw_events();
 
 // Visible top-level windows, topmost first.
 std::vector<Window*> visible_top_levels();
-// True when `window` is `ancestor` or lies inside it.
-bool is_within(const Window* window, const Window* ancestor);
+// True when `node` is `ancestor` or lies inside it.
+bool is_within(const Window* node, const Window* ancestor);
 
 // Hands the capture to `window` (null releases it), telling the window that loses it.
 void change_capture(Window* window);

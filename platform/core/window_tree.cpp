@@ -228,7 +228,7 @@ HWND run_creation_messages(Window* w, CREATESTRUCTA& cs) {
 
 void apply_initial_show(HWND hwnd, DWORD requested) {
     Window* w = window_from_handle(hwnd);
-    if (w && (requested & WS_MAXIMIZE)) show_window(w, (requested & WS_VISIBLE) ? SW_SHOWMAXIMIZED : SW_MAXIMIZE);
+    if (w && (requested & WS_MAXIMIZE)) show_window(w, SW_SHOWMAXIMIZED);
     w = window_from_handle(hwnd);
     if (w && (requested & WS_MINIMIZE)) show_window(w, SW_SHOWMINNOACTIVE);
     w = window_from_handle(hwnd);

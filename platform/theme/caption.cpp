@@ -21,13 +21,19 @@ COLORREF mix(COLORREF a, COLORREF b, int num, int den) {
 
 // Left to right from the caption color to its gradient partner, one column at a time.
 void gradient(HDC hdc, const RECT& r, COLORREF from, COLORREF to) {
-    int span = std::max(1, static_cast<int>(r.right - r.left - 1));
+    int span = std::max(2, plat::width_of(r)) - 1;
     // Neighbouring columns mostly share a color (a caption has under a hundred shades across
     // hundreds of columns), so each run of one color is a single fill.
     for (int x = r.left; x < r.right;) {
-        COLORREF c = mix(from, to, x - r.left, span);
-        int end = x + 1;
-        while (end < r.right && mix(from, to, end - r.left, span) == c) ++end;
+        COLORREF c = mix(from, to, plat::clamped_sub(x, r.left), span);
+        // Each channel moves one way only, so a color's columns are contiguous: the end of the run
+        // is found by halving, which keeps a caption millions of pixels wide cheap too.
+        int end = x + 1, past = r.right;
+        while (end < past) {
+            int mid = end + (past - end) / 2;
+            if (mix(from, to, plat::clamped_sub(mid, r.left), span) == c) end = mid + 1;
+            else past = mid;
+        }
         fill(hdc, RECT{x, r.top, end, r.bottom}, c);
         x = end;
     }

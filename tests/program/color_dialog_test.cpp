@@ -32,7 +32,7 @@ void ClearBox(Screen& s, int i) {
         s.key(VK_BACK);
 }
 
-Step TypeInto(int i, std::string text) {
+Step TypeInto(int i, const std::string& text) {
     return [=](Screen& s) {
         ClearBox(s, i);
         s.type(text.c_str());
@@ -163,7 +163,7 @@ const TypedCase kTypedCases[] = {
 // white space a person cannot type into a one-line field).
 enum class Input { Typed, Set };
 
-Step SetInto(int i, std::string text) {
+Step SetInto(int i, const std::string& text) {
     return [=](Screen&) { SendMessageA(g_hComboBoxes[i], WM_SETTEXT, 0, (LPARAM)text.c_str()); };
 }
 

@@ -139,7 +139,7 @@ TEST_P(EllipsisTest, CutsTheTextOnlyWhenTheBandIsTooNarrow) {
                      EXPECT_GT(left_gap, 0);
                      EXPECT_GT(right_gap, 0);
                      EXPECT_LE(std::abs(left_gap - right_gap), 4);
-                     EXPECT_NEAR((runs.front().top + runs.back().bottom) / 2, 40, 8);
+                     EXPECT_NEAR((runs.front().top + runs.back().bottom) / 2.0, 40, 8);
                  }});
 }
 

@@ -7,7 +7,6 @@
 namespace {
 
 using plat::testing::run_winmain;
-using plat::testing::screen;
 
 const char kDialogTitle[] = "RGB Values";
 

@@ -3,6 +3,7 @@
 // and the run that ends after its first frame ends only once that frame is complete.
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -86,7 +87,7 @@ TEST_F(ProgramTest, DroppedMovePresentsNothing) {
 std::string g_firstFramePath;  // where the ending process leaves its screen
 
 std::vector<uint32_t> ReadScreen(const std::string& path) {
-    std::vector<uint32_t> pixels(1024 * 768);
+    std::vector<uint32_t> pixels(size_t{1024} * 768);
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return {};
     size_t read = std::fread(pixels.data(), sizeof(uint32_t), pixels.size(), file);

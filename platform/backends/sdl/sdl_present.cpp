@@ -1,6 +1,7 @@
 #include "backends/sdl/sdl_present.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace plat::sdl {
 namespace {
@@ -17,7 +18,8 @@ SDL_Rect clip(const RECT& r, int width, int height) {
 bool copy_rect(const Surface& pixels, SDL_Surface& target, const SDL_Rect& r) {
     const int bytes = target.format->BytesPerPixel;
     const void* src = pixels.row(r.y) + r.x;
-    void* dst = static_cast<Uint8*>(target.pixels) + r.y * target.pitch + r.x * bytes;
+    const ptrdiff_t offset = static_cast<ptrdiff_t>(r.y) * target.pitch + static_cast<ptrdiff_t>(r.x) * bytes;
+    void* dst = static_cast<Uint8*>(target.pixels) + offset;
     return SDL_ConvertPixels(r.w, r.h, kSourceFormat, src, pixels.width * 4, target.format->format,
                              dst, target.pitch) == 0;
 }

@@ -63,8 +63,8 @@ TEST_F(DefWindowProc, SetIconReturnsThePreviousAndGivesTheDesktopA32PixelIcon) {
     owned->open(error);
     // The surface stays known to the backend it was made on; only the icon calls are counted here.
     plat::set_backend(std::move(owned));
-    HICON big = plat::gdi::create_icon(48, 48, std::vector<uint32_t>(48 * 48, 0xFF00FF00));
-    HICON small = plat::gdi::create_icon(16, 16, std::vector<uint32_t>(16 * 16, 0xFFFF0000));
+    HICON big = plat::gdi::create_icon(48, 48, std::vector<uint32_t>(size_t{48} * 48, 0xFF00FF00));
+    HICON small = plat::gdi::create_icon(16, 16, std::vector<uint32_t>(size_t{16} * 16, 0xFFFF0000));
     EXPECT_EQ(SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
     EXPECT_EQ(SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
     EXPECT_EQ(SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), reinterpret_cast<LRESULT>(big));

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -152,7 +153,7 @@ TEST_F(SdlBackendTest, PresentAfterAResizeUsesTheNewSize) {
     SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(id));
     ASSERT_EQ(shown->w, 9);
     const Uint32* last_row =
-        reinterpret_cast<const Uint32*>(static_cast<Uint8*>(shown->pixels) + 6 * shown->pitch);
+        reinterpret_cast<const Uint32*>(static_cast<Uint8*>(shown->pixels) + ptrdiff_t{6} * shown->pitch);
     EXPECT_EQ(last_row[8] & 0xFFFFFF, 0x00123456u);
 }
 
