@@ -160,7 +160,8 @@ public:
         if (floor == micros_.end()) return;
         std::printf("\nagainst one FillRect of the whole client area: %.2f us\n", floor->second);
         std::printf("%-38s %12s %10s %12s %6s\n", "", "ours us", "goal us", "x FillRect", "met");
-        for (const Goal& goal : kGoals) print_row(goal, floor->second);
+        for (const Goal& goal : kGoals)
+            print_row(goal, floor->second);
     }
 
 private:

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    GtkWidget* header = gtk_label_new(
-        "To change the color of the window click on \"Click To Change Window Color\" button");
+    GtkWidget* header =
+        gtk_label_new("To change the color of the window click on \"Click To Change Window Color\" button");
     gtk_widget_set_size_request(header, -1, 80);
     gtk_box_pack_start(GTK_BOX(box), header, FALSE, FALSE, 0);
 

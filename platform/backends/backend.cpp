@@ -15,8 +15,12 @@ Backend& backend() {
     return *g_backend;
 }
 
-void set_backend(std::unique_ptr<Backend> b) { g_backend = std::move(b); }
+void set_backend(std::unique_ptr<Backend> b) {
+    g_backend = std::move(b);
+}
 
-bool has_backend() { return g_backend != nullptr; }
+bool has_backend() {
+    return g_backend != nullptr;
+}
 
 }  // namespace plat

@@ -26,7 +26,7 @@ struct SurfaceSpec {
     RECT rect{0, 0, 0, 0};  // screen coordinates of the whole window, frame included
     std::string title;      // UTF-8
     SurfaceKind kind = SurfaceKind::Normal;
-    SurfaceId owner = 0;    // for dialogs and popups: the window they belong to
+    SurfaceId owner = 0;  // for dialogs and popups: the window they belong to
 };
 
 enum class CursorShape { Arrow, IBeam, Wait, Cross, SizeWE, SizeNS, SizeNWSE, SizeNESW, SizeAll, No, Hand };
@@ -42,11 +42,11 @@ enum class EventType {
     CloseRequested,  // the desktop asked to close the window (window manager close, Alt+F4 taken by it)
     FocusGained,     // the desktop gave the window the keyboard focus
     FocusLost,
-    Exposed,         // the window's pixels on screen were lost: present it again
-    Moved,           // the desktop moved the window; x, y is the new top-left in screen coordinates
-    Minimized,       // the desktop minimised or restored the window by itself
+    Exposed,    // the window's pixels on screen were lost: present it again
+    Moved,      // the desktop moved the window; x, y is the new top-left in screen coordinates
+    Minimized,  // the desktop minimised or restored the window by itself
     Restored,
-    Quit,            // the session ends (SIGTERM, SIGINT, display lost)
+    Quit,  // the session ends (SIGTERM, SIGINT, display lost)
 };
 
 enum class MouseButton { None = 0, Left = 1, Right = 2, Middle = 3 };

@@ -24,7 +24,9 @@ theme::PushState button_push_state(bool enabled, bool pressed) {
     return pressed ? theme::PushState::Pressed : theme::PushState::Normal;
 }
 
-bool button_is_default(DWORD style) { return (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+bool button_is_default(DWORD style) {
+    return (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
 
 DWORD button_style_after_setstyle(DWORD style, WPARAM new_button_style) {
     return (style & 0xFFFF0000u) | (static_cast<DWORD>(new_button_style) & 0xFFFFu);
@@ -43,16 +45,22 @@ enum class PressSource { None, Mouse, Space };
 struct ButtonState {
     PressTracker press;
     PressSource source = PressSource::None;
-    bool focused = false;     // what WM_SETFOCUS / WM_KILLFOCUS last said
-    bool highlighted = false; // BM_SETSTATE
-    HFONT font = nullptr;     // null: the system font, the DC's default
+    bool focused = false;      // what WM_SETFOCUS / WM_KILLFOCUS last said
+    bool highlighted = false;  // BM_SETSTATE
+    HFONT font = nullptr;      // null: the system font, the DC's default
 };
 
-ButtonState* state_of(HWND hwnd) { return control_state<ButtonState>(hwnd); }
+ButtonState* state_of(HWND hwnd) {
+    return control_state<ButtonState>(hwnd);
+}
 
-DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+DWORD style_of(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
 
-bool looks_pressed(const ButtonState& state) { return state.highlighted || state.press.looks_pressed(); }
+bool looks_pressed(const ButtonState& state) {
+    return state.highlighted || state.press.looks_pressed();
+}
 
 std::string text_of(HWND hwnd) {
     std::string text(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
@@ -60,7 +68,9 @@ std::string text_of(HWND hwnd) {
     return text;
 }
 
-void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+void redraw(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
 
 // --- Painting ------------------------------------------------------------------------------
 
@@ -88,7 +98,9 @@ bool pointer_over(HWND hwnd, LPARAM lParam) {
     return rect_contains(client_of(hwnd), point_from_lparam(lParam));
 }
 
-void notify_clicked(HWND hwnd) { notify_parent(hwnd, BN_CLICKED); }
+void notify_clicked(HWND hwnd) {
+    notify_parent(hwnd, BN_CLICKED);
+}
 
 void start_press(HWND hwnd, ButtonState& state, PressSource source) {
     state.press.press();
@@ -233,23 +245,40 @@ LRESULT on_setfont(HWND hwnd, ButtonState& state, WPARAM wParam, LPARAM lParam) 
 // The messages that need the button's state; the rest are in button_proc.
 LRESULT dispatch_with_state(HWND hwnd, ButtonState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_PAINT: return on_paint(hwnd, state);
-        case WM_LBUTTONDOWN: return on_lbuttondown(hwnd, state);
-        case WM_LBUTTONDBLCLK: return on_lbuttondown(hwnd, state);
-        case WM_MOUSEMOVE: return on_mousemove(hwnd, state, lParam);
-        case WM_LBUTTONUP: return on_lbuttonup(hwnd, state, lParam);
-        case WM_KEYDOWN: return on_keydown(hwnd, state, wParam);
-        case WM_KEYUP: return on_keyup(hwnd, state, wParam);
-        case WM_CAPTURECHANGED: return on_capturechanged(hwnd, state, lParam);
-        case WM_CANCELMODE: return on_cancelmode(hwnd, state);
-        case WM_SETFOCUS: return on_setfocus(hwnd, state);
-        case WM_KILLFOCUS: return on_killfocus(hwnd, state);
-        case WM_ENABLE: return on_enable(hwnd, state, wParam);
-        case BM_GETSTATE: return on_getstate(state);
-        case BM_SETSTATE: return on_setstate(hwnd, state, wParam);
-        case WM_SETFONT: return on_setfont(hwnd, state, wParam, lParam);
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
-        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_PAINT:
+            return on_paint(hwnd, state);
+        case WM_LBUTTONDOWN:
+            return on_lbuttondown(hwnd, state);
+        case WM_LBUTTONDBLCLK:
+            return on_lbuttondown(hwnd, state);
+        case WM_MOUSEMOVE:
+            return on_mousemove(hwnd, state, lParam);
+        case WM_LBUTTONUP:
+            return on_lbuttonup(hwnd, state, lParam);
+        case WM_KEYDOWN:
+            return on_keydown(hwnd, state, wParam);
+        case WM_KEYUP:
+            return on_keyup(hwnd, state, wParam);
+        case WM_CAPTURECHANGED:
+            return on_capturechanged(hwnd, state, lParam);
+        case WM_CANCELMODE:
+            return on_cancelmode(hwnd, state);
+        case WM_SETFOCUS:
+            return on_setfocus(hwnd, state);
+        case WM_KILLFOCUS:
+            return on_killfocus(hwnd, state);
+        case WM_ENABLE:
+            return on_enable(hwnd, state, wParam);
+        case BM_GETSTATE:
+            return on_getstate(state);
+        case BM_SETSTATE:
+            return on_setstate(hwnd, state, wParam);
+        case WM_SETFONT:
+            return on_setfont(hwnd, state, wParam, lParam);
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(state.font);
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -257,14 +286,22 @@ LRESULT dispatch_with_state(HWND hwnd, ButtonState& state, UINT msg, WPARAM wPar
 
 LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_NCCREATE: return create_control_state<ButtonState>(hwnd, wParam, lParam);
-        case WM_NCDESTROY: return destroy_control_state<ButtonState>(hwnd, wParam, lParam);
-        case WM_ERASEBKGND: return 1;  // the face covers the whole client area
-        case WM_GETDLGCODE: return on_getdlgcode(hwnd);
-        case WM_SETTEXT: return on_settext(hwnd, wParam, lParam);
-        case BM_SETSTYLE: return on_setstyle(hwnd, wParam, lParam);
-        case BM_CLICK: return on_click(hwnd);
-        default: break;
+        case WM_NCCREATE:
+            return create_control_state<ButtonState>(hwnd, wParam, lParam);
+        case WM_NCDESTROY:
+            return destroy_control_state<ButtonState>(hwnd, wParam, lParam);
+        case WM_ERASEBKGND:
+            return 1;  // the face covers the whole client area
+        case WM_GETDLGCODE:
+            return on_getdlgcode(hwnd);
+        case WM_SETTEXT:
+            return on_settext(hwnd, wParam, lParam);
+        case BM_SETSTYLE:
+            return on_setstyle(hwnd, wParam, lParam);
+        case BM_CLICK:
+            return on_click(hwnd);
+        default:
+            break;
     }
     ButtonState* state = state_of(hwnd);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);

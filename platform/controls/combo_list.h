@@ -8,10 +8,10 @@
 namespace plat::controls {
 
 // Sent by the list to its combo box (the popup's owner).
-constexpr UINT kComboListPicked = WM_USER + 0x7E0;    // wParam: the item clicked or chosen with Enter
-constexpr UINT kComboListCancelled = WM_USER + 0x7E1; // a click outside, Escape, capture lost
-constexpr UINT kComboListHover = WM_USER + 0x7E2;     // wParam: the item now under the pointer
-constexpr UINT kComboListReleased = WM_USER + 0x7E3;  // the press that dropped the list has ended
+constexpr UINT kComboListPicked = WM_USER + 0x7E0;     // wParam: the item clicked or chosen with Enter
+constexpr UINT kComboListCancelled = WM_USER + 0x7E1;  // a click outside, Escape, capture lost
+constexpr UINT kComboListHover = WM_USER + 0x7E2;      // wParam: the item now under the pointer
+constexpr UINT kComboListReleased = WM_USER + 0x7E3;   // the press that dropped the list has ended
 
 // Sent by the combo box to the list once it shows: the list takes the mouse capture.
 // wParam: TRUE when the button that dropped the list is still held (a release over an item picks it).

@@ -33,7 +33,9 @@ namespace {
 
 // A drop-down list box (CBS_DROPDOWNLIST) has no edit: it shows the chosen item itself and all
 // of its field drops the list.
-bool is_drop_list(DWORD style) { return (style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST; }
+bool is_drop_list(DWORD style) {
+    return (style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST;
+}
 
 ComboParts parts_of(HWND hwnd, const ComboState& state) {
     return combo_parts(client_of(hwnd).right, state.field_height);
@@ -65,7 +67,8 @@ void layout(HWND hwnd, const ComboState& state) {
 void fit_to_field(HWND hwnd, ComboState& state) {
     RECT rect{0, 0, 0, 0};
     GetWindowRect(hwnd, &rect);
-    SetWindowPos(hwnd, nullptr, 0, 0, rect.right - rect.left, state.field_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, 0, 0, rect.right - rect.left, state.field_height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void measure_field(HWND hwnd, ComboState& state) {
@@ -77,7 +80,8 @@ HWND create_list(HWND hwnd, const ComboState& state) {
     DWORD style = WS_POPUP | WS_BORDER | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | (state.style & WS_VSCROLL);
     if (state.style & CBS_SORT) style |= LBS_SORT;
     // The list reports to the combo box named by its creation parameter.
-    return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", style, 0, 0, 0, 0, hwnd, nullptr, nullptr, hwnd);
+    return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", style, 0, 0, 0, 0, hwnd, nullptr, nullptr,
+                           hwnd);
 }
 
 HWND create_edit(HWND hwnd, const ComboState& state) {
@@ -158,8 +162,10 @@ LRESULT on_reset_content(HWND hwnd, ComboState& state) {
 }
 
 LRESULT on_show_dropdown(HWND hwnd, ComboState& state, WPARAM show) {
-    if (show) combo_drop(hwnd, state, false);
-    else combo_close(hwnd, state, false);
+    if (show)
+        combo_drop(hwnd, state, false);
+    else
+        combo_close(hwnd, state, false);
     return TRUE;
 }
 
@@ -261,11 +267,20 @@ LRESULT on_kill_focus(HWND hwnd, ComboState& state, WPARAM next) {
 
 LRESULT on_edit_command(HWND hwnd, ComboState& state, int code) {
     switch (code) {
-        case EN_SETFOCUS: focus_changed(hwnd, state, true); break;
-        case EN_KILLFOCUS: focus_changed(hwnd, state, false); break;
-        case EN_CHANGE: if (!state.setting_text) combo_notify(hwnd, CBN_EDITCHANGE); break;
-        case EN_UPDATE: if (!state.setting_text) combo_notify(hwnd, CBN_EDITUPDATE); break;
-        default: break;
+        case EN_SETFOCUS:
+            focus_changed(hwnd, state, true);
+            break;
+        case EN_KILLFOCUS:
+            focus_changed(hwnd, state, false);
+            break;
+        case EN_CHANGE:
+            if (!state.setting_text) combo_notify(hwnd, CBN_EDITCHANGE);
+            break;
+        case EN_UPDATE:
+            if (!state.setting_text) combo_notify(hwnd, CBN_EDITUPDATE);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -332,7 +347,8 @@ void paint_combo(HDC hdc, HWND hwnd, const ComboState& state) {
     FillRect(hdc, &parts.field, GetSysColorBrush(background));
     theme::paint_client_edge(hdc, parts.field);
     if (!state.edit) paint_own_text(hdc, hwnd, state, parts.edit);
-    if (!IsRectEmpty(&parts.button)) theme::paint_arrow_button(hdc, parts.button, theme::Arrow::Down, button_look(hwnd, state));
+    if (!IsRectEmpty(&parts.button))
+        theme::paint_arrow_button(hdc, parts.button, theme::Arrow::Down, button_look(hwnd, state));
 }
 
 LRESULT on_paint(HWND hwnd, const ComboState& state) {
@@ -347,14 +363,20 @@ LRESULT on_paint(HWND hwnd, const ComboState& state) {
 
 // --- Shared with combobox_dropdown.cpp ------------------------------------------------------------
 
-ComboState* combo_state(HWND hwnd) { return control_state<ComboState>(hwnd); }
+ComboState* combo_state(HWND hwnd) {
+    return control_state<ComboState>(hwnd);
+}
 
-void combo_notify(HWND hwnd, int code) { send_notification(GetParent(hwnd), hwnd, code); }
+void combo_notify(HWND hwnd, int code) {
+    send_notification(GetParent(hwnd), hwnd, code);
+}
 
 void combo_set_text(HWND hwnd, ComboState& state, const char* text) {
     state.setting_text = true;
-    if (state.edit) SetWindowTextA(state.edit, text ? text : "");
-    else DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+    if (state.edit)
+        SetWindowTextA(state.edit, text ? text : "");
+    else
+        DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
     state.setting_text = false;
     if (!state.edit) InvalidateRect(hwnd, nullptr, FALSE);
 }
@@ -365,7 +387,8 @@ std::string combo_text(HWND hwnd, const ComboState& state) {
     if (length <= 0) return std::string();
     std::string text(static_cast<size_t>(length) + 1, '\0');
     int copied = state.edit ? GetWindowTextA(holder, text.data(), length + 1)
-                            : static_cast<int>(DefWindowProcA(hwnd, WM_GETTEXT, static_cast<WPARAM>(length) + 1, reinterpret_cast<LPARAM>(text.data())));
+                            : static_cast<int>(DefWindowProcA(hwnd, WM_GETTEXT, static_cast<WPARAM>(length) + 1,
+                                                              reinterpret_cast<LPARAM>(text.data())));
     text.resize(static_cast<size_t>(std::max(copied, 0)));
     return text;
 }
@@ -382,54 +405,102 @@ LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     ComboState* state = combo_state(hwnd);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-        case WM_CREATE: return on_create(hwnd, *state);
-        case WM_DESTROY: return on_destroy(hwnd, *state);
-        case WM_NCDESTROY: return destroy_control_state<ComboState>(hwnd, wParam, lParam);
-        case WM_WINDOWPOSCHANGING: return on_window_pos_changing(*state, reinterpret_cast<WINDOWPOS*>(lParam));
-        case WM_SIZE: return on_size(hwnd, *state);
-        case WM_PAINT: return on_paint(hwnd, *state);
-        case WM_ERASEBKGND: return 1;  // painting fills the field
-        case WM_ENABLE: return on_enable(hwnd, *state, wParam);
-        case WM_SETFONT: return on_set_font(hwnd, *state, wParam, lParam);
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(state->font);
-        case WM_SETTEXT: return on_set_text(hwnd, *state, lParam);
-        case WM_GETTEXT: return on_text(hwnd, *state, msg, wParam, lParam);
-        case WM_GETTEXTLENGTH: return on_text(hwnd, *state, msg, wParam, lParam);
-        case WM_SETFOCUS: return on_set_focus(hwnd, *state);
-        case WM_KILLFOCUS: return on_kill_focus(hwnd, *state, wParam);
-        case WM_COMMAND: return on_command(hwnd, *state, wParam, lParam);
-        case WM_GETDLGCODE: return combo_dialog_code(*state, reinterpret_cast<const MSG*>(lParam));
-        case WM_KEYDOWN: return on_key(hwnd, *state, msg, wParam, lParam);
-        case WM_SYSKEYDOWN: return on_key(hwnd, *state, msg, wParam, lParam);
-        case WM_LBUTTONDOWN: return on_button_down(hwnd, *state, lParam);
-        case WM_LBUTTONDBLCLK: return on_button_down(hwnd, *state, lParam);
-        case WM_MOUSEWHEEL: return on_mouse_wheel(hwnd, *state, wParam, lParam);
-        case kComboListPicked: return on_list_picked(hwnd, *state, wParam);
-        case kComboListCancelled: return on_list_cancelled(hwnd, *state);
-        case kComboListReleased: return on_list_released(hwnd, *state);
-        case kComboListHover: return 0;
-        case CB_ADDSTRING: return to_list(*state, LB_ADDSTRING, wParam, lParam);
-        case CB_INSERTSTRING: return to_list(*state, LB_INSERTSTRING, wParam, lParam);
-        case CB_DELETESTRING: return to_list(*state, LB_DELETESTRING, wParam, lParam);
-        case CB_RESETCONTENT: return on_reset_content(hwnd, *state);
-        case CB_GETCOUNT: return to_list(*state, LB_GETCOUNT, wParam, lParam);
-        case CB_GETCURSEL: return to_list(*state, LB_GETCURSEL, wParam, lParam);
-        case CB_SETCURSEL: return on_set_cur_sel(hwnd, *state, wParam);
-        case CB_GETLBTEXT: return to_list(*state, LB_GETTEXT, wParam, lParam);
-        case CB_GETLBTEXTLEN: return to_list(*state, LB_GETTEXTLEN, wParam, lParam);
-        case CB_FINDSTRING: return to_list(*state, LB_FINDSTRING, wParam, lParam);
-        case CB_FINDSTRINGEXACT: return to_list(*state, LB_FINDSTRINGEXACT, wParam, lParam);
-        case CB_SELECTSTRING: return on_select_string(hwnd, *state, wParam, lParam);
-        case CB_GETTOPINDEX: return to_list(*state, LB_GETTOPINDEX, wParam, lParam);
-        case CB_SETTOPINDEX: return to_list(*state, LB_SETTOPINDEX, wParam, lParam);
-        case CB_SHOWDROPDOWN: return on_show_dropdown(hwnd, *state, wParam);
-        case CB_GETDROPPEDSTATE: return state->dropped ? TRUE : FALSE;
-        case CB_GETDROPPEDCONTROLRECT: return on_get_dropped_rect(hwnd, *state, reinterpret_cast<RECT*>(lParam));
-        case CB_GETITEMHEIGHT: return on_get_item_height(*state, wParam);
-        case CB_LIMITTEXT: return on_limit_text(*state, wParam);
-        case CB_GETEDITSEL: return to_edit(*state, EM_GETSEL, wParam, lParam);
-        case CB_SETEDITSEL: return on_set_edit_sel(*state, lParam);
-        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_CREATE:
+            return on_create(hwnd, *state);
+        case WM_DESTROY:
+            return on_destroy(hwnd, *state);
+        case WM_NCDESTROY:
+            return destroy_control_state<ComboState>(hwnd, wParam, lParam);
+        case WM_WINDOWPOSCHANGING:
+            return on_window_pos_changing(*state, reinterpret_cast<WINDOWPOS*>(lParam));
+        case WM_SIZE:
+            return on_size(hwnd, *state);
+        case WM_PAINT:
+            return on_paint(hwnd, *state);
+        case WM_ERASEBKGND:
+            return 1;  // painting fills the field
+        case WM_ENABLE:
+            return on_enable(hwnd, *state, wParam);
+        case WM_SETFONT:
+            return on_set_font(hwnd, *state, wParam, lParam);
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(state->font);
+        case WM_SETTEXT:
+            return on_set_text(hwnd, *state, lParam);
+        case WM_GETTEXT:
+            return on_text(hwnd, *state, msg, wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return on_text(hwnd, *state, msg, wParam, lParam);
+        case WM_SETFOCUS:
+            return on_set_focus(hwnd, *state);
+        case WM_KILLFOCUS:
+            return on_kill_focus(hwnd, *state, wParam);
+        case WM_COMMAND:
+            return on_command(hwnd, *state, wParam, lParam);
+        case WM_GETDLGCODE:
+            return combo_dialog_code(*state, reinterpret_cast<const MSG*>(lParam));
+        case WM_KEYDOWN:
+            return on_key(hwnd, *state, msg, wParam, lParam);
+        case WM_SYSKEYDOWN:
+            return on_key(hwnd, *state, msg, wParam, lParam);
+        case WM_LBUTTONDOWN:
+            return on_button_down(hwnd, *state, lParam);
+        case WM_LBUTTONDBLCLK:
+            return on_button_down(hwnd, *state, lParam);
+        case WM_MOUSEWHEEL:
+            return on_mouse_wheel(hwnd, *state, wParam, lParam);
+        case kComboListPicked:
+            return on_list_picked(hwnd, *state, wParam);
+        case kComboListCancelled:
+            return on_list_cancelled(hwnd, *state);
+        case kComboListReleased:
+            return on_list_released(hwnd, *state);
+        case kComboListHover:
+            return 0;
+        case CB_ADDSTRING:
+            return to_list(*state, LB_ADDSTRING, wParam, lParam);
+        case CB_INSERTSTRING:
+            return to_list(*state, LB_INSERTSTRING, wParam, lParam);
+        case CB_DELETESTRING:
+            return to_list(*state, LB_DELETESTRING, wParam, lParam);
+        case CB_RESETCONTENT:
+            return on_reset_content(hwnd, *state);
+        case CB_GETCOUNT:
+            return to_list(*state, LB_GETCOUNT, wParam, lParam);
+        case CB_GETCURSEL:
+            return to_list(*state, LB_GETCURSEL, wParam, lParam);
+        case CB_SETCURSEL:
+            return on_set_cur_sel(hwnd, *state, wParam);
+        case CB_GETLBTEXT:
+            return to_list(*state, LB_GETTEXT, wParam, lParam);
+        case CB_GETLBTEXTLEN:
+            return to_list(*state, LB_GETTEXTLEN, wParam, lParam);
+        case CB_FINDSTRING:
+            return to_list(*state, LB_FINDSTRING, wParam, lParam);
+        case CB_FINDSTRINGEXACT:
+            return to_list(*state, LB_FINDSTRINGEXACT, wParam, lParam);
+        case CB_SELECTSTRING:
+            return on_select_string(hwnd, *state, wParam, lParam);
+        case CB_GETTOPINDEX:
+            return to_list(*state, LB_GETTOPINDEX, wParam, lParam);
+        case CB_SETTOPINDEX:
+            return to_list(*state, LB_SETTOPINDEX, wParam, lParam);
+        case CB_SHOWDROPDOWN:
+            return on_show_dropdown(hwnd, *state, wParam);
+        case CB_GETDROPPEDSTATE:
+            return state->dropped ? TRUE : FALSE;
+        case CB_GETDROPPEDCONTROLRECT:
+            return on_get_dropped_rect(hwnd, *state, reinterpret_cast<RECT*>(lParam));
+        case CB_GETITEMHEIGHT:
+            return on_get_item_height(*state, wParam);
+        case CB_LIMITTEXT:
+            return on_limit_text(*state, wParam);
+        case CB_GETEDITSEL:
+            return to_edit(*state, EM_GETSEL, wParam, lParam);
+        case CB_SETEDITSEL:
+            return on_set_edit_sel(*state, lParam);
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -41,7 +41,8 @@ int item_matching_text(HWND hwnd, const ComboState& state) {
     if (text.empty()) return -1;
     auto text_param = reinterpret_cast<LPARAM>(text.c_str());
     auto found = static_cast<int>(SendMessageA(state.list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text_param));
-    if (found < 0) found = static_cast<int>(SendMessageA(state.list, LB_FINDSTRING, static_cast<WPARAM>(-1), text_param));
+    if (found < 0)
+        found = static_cast<int>(SendMessageA(state.list, LB_FINDSTRING, static_cast<WPARAM>(-1), text_param));
     return found;
 }
 
@@ -50,8 +51,10 @@ int current_selection(const ComboState& state) {
 }
 
 void toggle(HWND hwnd, ComboState& state) {
-    if (state.dropped) combo_close(hwnd, state, true);
-    else combo_drop(hwnd, state, false);
+    if (state.dropped)
+        combo_close(hwnd, state, true);
+    else
+        combo_drop(hwnd, state, false);
 }
 
 // Up and Down in the closed box step through the items from the current one, or from the item
@@ -67,17 +70,23 @@ void step_closed(HWND hwnd, ComboState& state, UINT vk) {
     if (changed) combo_notify(hwnd, CBN_SELCHANGE);
 }
 
-bool alt_held(UINT msg) { return msg == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0; }
+bool alt_held(UINT msg) {
+    return msg == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0;
+}
 
 bool list_key(UINT vk) {
     return vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_HOME || vk == VK_END;
 }
 
 bool dropped_key(HWND hwnd, ComboState& state, UINT vk) {
-    if (vk == VK_RETURN) combo_close(hwnd, state, true);
-    else if (vk == VK_ESCAPE) combo_close(hwnd, state, false);
-    else if (list_key(vk)) SendMessageA(state.list, WM_KEYDOWN, vk, 0);
-    else return false;
+    if (vk == VK_RETURN)
+        combo_close(hwnd, state, true);
+    else if (vk == VK_ESCAPE)
+        combo_close(hwnd, state, false);
+    else if (list_key(vk))
+        SendMessageA(state.list, WM_KEYDOWN, vk, 0);
+    else
+        return false;
     return true;
 }
 
@@ -107,7 +116,8 @@ void combo_drop(HWND hwnd, ComboState& state, bool button_held) {
     state.selection_at_drop = current_selection(state);
     RECT rect = list_rect_on_screen(hwnd, state);
     // Size the list before selecting, so the selection is scrolled into the view it will have.
-    SetWindowPos(state.list, HWND_TOPMOST, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, SWP_NOACTIVATE);
+    SetWindowPos(state.list, HWND_TOPMOST, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOACTIVATE);
     SendMessageA(state.list, LB_SETCURSEL, static_cast<WPARAM>(item_matching_text(hwnd, state)), 0);
     ShowWindow(state.list, SW_SHOWNA);
     state.dropped = true;

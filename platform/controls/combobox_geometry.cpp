@@ -19,7 +19,8 @@ ComboParts combo_parts(int width, int field_height) {
     parts.button = RECT{button_left, kComboEdge, std::max(button_left, width - kComboEdge),
                         std::max(kComboEdge, field_height - kComboEdge)};
     int inset = kComboEdge + kComboEditMargin;
-    parts.edit = RECT{inset, inset, std::max(inset, button_left - kComboEditMargin), std::max(inset, field_height - inset)};
+    parts.edit =
+        RECT{inset, inset, std::max(inset, button_left - kComboEditMargin), std::max(inset, field_height - inset)};
     return parts;
 }
 
@@ -41,11 +42,14 @@ RECT place_dropdown(const RECT& field, int list_height, const RECT& work_area) {
     int room_below = work_area.bottom - field.bottom;
     int room_above = field.top - work_area.top;
     RECT placed{field.left, field.bottom, field.right, field.bottom + list_height};
-    if (list_height > room_below && list_height <= room_above) placed = RECT{field.left, field.top - list_height, field.right, field.top};
+    if (list_height > room_below && list_height <= room_above)
+        placed = RECT{field.left, field.top - list_height, field.right, field.top};
     else if (list_height > room_below && list_height > room_above) {
         // Fits nowhere: take the roomier side and shorten the list to it.
-        if (room_above > room_below) placed = RECT{field.left, work_area.top, field.right, field.top};
-        else placed.bottom = work_area.bottom;
+        if (room_above > room_below)
+            placed = RECT{field.left, work_area.top, field.right, field.top};
+        else
+            placed.bottom = work_area.bottom;
     }
     int shift = std::min(0, static_cast<int>(work_area.right - placed.right));
     shift = std::max(shift, static_cast<int>(work_area.left - placed.left));

@@ -22,7 +22,7 @@ struct ComboState {
     int dropped_height = 0;  // the height given at creation: the field and the list together
     bool dropped = false;
     int selection_at_drop = -1;
-    PressTracker button;     // the drop button's look while the press that dropped the list is held
+    PressTracker button;        // the drop button's look while the press that dropped the list is held
     bool setting_text = false;  // the combo box itself is changing the edit's text
     bool focused = false;
     bool taking_focus = false;  // inside the combo box's own SetFocus(itself)

@@ -22,9 +22,13 @@
 
 namespace plat::controls {
 
-EditState* edit_state(HWND hwnd) { return control_state<EditState>(hwnd); }
+EditState* edit_state(HWND hwnd) {
+    return control_state<EditState>(hwnd);
+}
 
-void edit_notify(HWND hwnd, int code) { notify_parent(hwnd, code); }
+void edit_notify(HWND hwnd, int code) {
+    notify_parent(hwnd, code);
+}
 
 void edit_text_changed(HWND hwnd, EditState& state) {
     edit_update_view(hwnd, state);
@@ -161,36 +165,66 @@ LRESULT on_capture_changed(EditState& state) {
 
 LRESULT dispatch(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_SIZE: return on_size(hwnd, state);
-        case WM_SETFONT: return on_set_font(hwnd, state, wParam, lParam);
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
-        case WM_ENABLE: return on_enable(hwnd);
-        case WM_PAINT: return edit_on_paint(hwnd, state);
-        case WM_ERASEBKGND: return 1;  // the paint fills the background with the parent's brush
-        case WM_SETTEXT: return on_set_text(hwnd, state, lParam);
-        case WM_GETTEXT: return on_get_text(state, wParam, lParam);
-        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(state.model.text().size());
-        case EM_GETSEL: return on_get_sel(state, wParam, lParam);
-        case EM_SETSEL: return on_set_sel(hwnd, state, wParam, lParam);
-        case EM_REPLACESEL: return on_replace_sel(hwnd, state, lParam);
-        case EM_LIMITTEXT: return on_limit_text(state, wParam);
-        case EM_GETLIMITTEXT: return static_cast<LRESULT>(state.model.limit());
-        case EM_SETREADONLY: return on_set_read_only(hwnd, state, wParam);
-        case WM_SETFOCUS: return on_set_focus(hwnd, state);
-        case WM_KILLFOCUS: return on_kill_focus(hwnd, state);
-        case WM_GETDLGCODE: return on_get_dlg_code(hwnd, wParam, lParam);
-        case WM_KEYDOWN: return edit_on_key_down(hwnd, state, wParam);
-        case WM_CHAR: return edit_on_char(hwnd, state, wParam);
-        case WM_LBUTTONDOWN: return edit_on_button_down(hwnd, state, lParam, false);
-        case WM_LBUTTONDBLCLK: return edit_on_button_down(hwnd, state, lParam, true);
-        case WM_MOUSEMOVE: return edit_on_mouse_move(hwnd, state, lParam);
-        case WM_LBUTTONUP: return edit_on_button_up(hwnd, state);
-        case WM_CAPTURECHANGED: return on_capture_changed(state);
-        case WM_COPY: return edit_on_copy(hwnd, state);
-        case WM_CUT: return edit_on_cut(hwnd, state);
-        case WM_PASTE: return edit_on_paste(hwnd, state);
-        case WM_CLEAR: return edit_on_clear(hwnd, state);
-        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_SIZE:
+            return on_size(hwnd, state);
+        case WM_SETFONT:
+            return on_set_font(hwnd, state, wParam, lParam);
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(state.font);
+        case WM_ENABLE:
+            return on_enable(hwnd);
+        case WM_PAINT:
+            return edit_on_paint(hwnd, state);
+        case WM_ERASEBKGND:
+            return 1;  // the paint fills the background with the parent's brush
+        case WM_SETTEXT:
+            return on_set_text(hwnd, state, lParam);
+        case WM_GETTEXT:
+            return on_get_text(state, wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(state.model.text().size());
+        case EM_GETSEL:
+            return on_get_sel(state, wParam, lParam);
+        case EM_SETSEL:
+            return on_set_sel(hwnd, state, wParam, lParam);
+        case EM_REPLACESEL:
+            return on_replace_sel(hwnd, state, lParam);
+        case EM_LIMITTEXT:
+            return on_limit_text(state, wParam);
+        case EM_GETLIMITTEXT:
+            return static_cast<LRESULT>(state.model.limit());
+        case EM_SETREADONLY:
+            return on_set_read_only(hwnd, state, wParam);
+        case WM_SETFOCUS:
+            return on_set_focus(hwnd, state);
+        case WM_KILLFOCUS:
+            return on_kill_focus(hwnd, state);
+        case WM_GETDLGCODE:
+            return on_get_dlg_code(hwnd, wParam, lParam);
+        case WM_KEYDOWN:
+            return edit_on_key_down(hwnd, state, wParam);
+        case WM_CHAR:
+            return edit_on_char(hwnd, state, wParam);
+        case WM_LBUTTONDOWN:
+            return edit_on_button_down(hwnd, state, lParam, false);
+        case WM_LBUTTONDBLCLK:
+            return edit_on_button_down(hwnd, state, lParam, true);
+        case WM_MOUSEMOVE:
+            return edit_on_mouse_move(hwnd, state, lParam);
+        case WM_LBUTTONUP:
+            return edit_on_button_up(hwnd, state);
+        case WM_CAPTURECHANGED:
+            return on_capture_changed(state);
+        case WM_COPY:
+            return edit_on_copy(hwnd, state);
+        case WM_CUT:
+            return edit_on_cut(hwnd, state);
+        case WM_PASTE:
+            return edit_on_paste(hwnd, state);
+        case WM_CLEAR:
+            return edit_on_clear(hwnd, state);
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 

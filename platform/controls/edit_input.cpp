@@ -17,9 +17,13 @@ namespace plat::controls {
 
 namespace {
 
-bool key_held(int vk) { return GetKeyState(vk) < 0; }
+bool key_held(int vk) {
+    return GetKeyState(vk) < 0;
+}
 
-bool read_only(const EditState& state) { return (state.style & ES_READONLY) != 0; }
+bool read_only(const EditState& state) {
+    return (state.style & ES_READONLY) != 0;
+}
 
 LRESULT move_caret(HWND hwnd, EditState& state, CaretMove move) {
     state.model.move(move, key_held(VK_SHIFT));
@@ -66,7 +70,9 @@ size_t position_at(HWND hwnd, const EditState& state, int x) {
     return edit_position_at(edit_position_edges(state), x - edit_text_origin(hwnd, state));
 }
 
-int client_x(LPARAM lParam) { return static_cast<SHORT>(LOWORD(lParam)); }
+int client_x(LPARAM lParam) {
+    return static_cast<SHORT>(LOWORD(lParam));
+}
 
 }  // namespace
 
@@ -80,24 +86,37 @@ void edit_insert(HWND hwnd, EditState& state, std::string_view text) {
 LRESULT edit_on_key_down(HWND hwnd, EditState& state, WPARAM vk) {
     bool ctrl = key_held(VK_CONTROL);
     switch (vk) {
-        case VK_LEFT: return move_caret(hwnd, state, ctrl ? CaretMove::WordLeft : CaretMove::Left);
-        case VK_RIGHT: return move_caret(hwnd, state, ctrl ? CaretMove::WordRight : CaretMove::Right);
-        case VK_HOME: return move_caret(hwnd, state, CaretMove::Home);
-        case VK_END: return move_caret(hwnd, state, CaretMove::End);
-        case VK_DELETE: return key_held(VK_SHIFT) ? edit_on_cut(hwnd, state) : delete_forward(hwnd, state);
-        case VK_INSERT: return insert_key(hwnd, state);
-        default: return 0;
+        case VK_LEFT:
+            return move_caret(hwnd, state, ctrl ? CaretMove::WordLeft : CaretMove::Left);
+        case VK_RIGHT:
+            return move_caret(hwnd, state, ctrl ? CaretMove::WordRight : CaretMove::Right);
+        case VK_HOME:
+            return move_caret(hwnd, state, CaretMove::Home);
+        case VK_END:
+            return move_caret(hwnd, state, CaretMove::End);
+        case VK_DELETE:
+            return key_held(VK_SHIFT) ? edit_on_cut(hwnd, state) : delete_forward(hwnd, state);
+        case VK_INSERT:
+            return insert_key(hwnd, state);
+        default:
+            return 0;
     }
 }
 
 LRESULT edit_on_char(HWND hwnd, EditState& state, WPARAM ch) {
     switch (ch) {
-        case 1: return select_all(hwnd, state);
-        case 3: return edit_on_copy(hwnd, state);
-        case 8: return delete_backward(hwnd, state);
-        case 22: return edit_on_paste(hwnd, state);
-        case 24: return edit_on_cut(hwnd, state);
-        default: return type_character(hwnd, state, static_cast<unsigned char>(ch));
+        case 1:
+            return select_all(hwnd, state);
+        case 3:
+            return edit_on_copy(hwnd, state);
+        case 8:
+            return delete_backward(hwnd, state);
+        case 22:
+            return edit_on_paste(hwnd, state);
+        case 24:
+            return edit_on_cut(hwnd, state);
+        default:
+            return type_character(hwnd, state, static_cast<unsigned char>(ch));
     }
 }
 
@@ -107,8 +126,10 @@ LRESULT edit_on_button_down(HWND hwnd, EditState& state, LPARAM lParam, bool dou
     if (GetFocus() != hwnd) SetFocus(hwnd);
     if (edit_state(hwnd) != &state) return 0;  // the focus change took the edit away
     size_t position = position_at(hwnd, state, client_x(lParam));
-    if (double_click) state.model.select_word_at(position);
-    else state.model.place_caret(position, key_held(VK_SHIFT));
+    if (double_click)
+        state.model.select_word_at(position);
+    else
+        state.model.place_caret(position, key_held(VK_SHIFT));
     SetCapture(hwnd);
     state.tracking = true;
     edit_update_view(hwnd, state);

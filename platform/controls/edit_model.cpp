@@ -9,7 +9,9 @@ namespace plat::controls {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -27,7 +29,9 @@ void EditModel::set_selection(long start, long end) {
         anchor_ = caret_;
         return;
     }
-    auto clamp = [this](long value) { return value < 0 ? text_.size() : std::min(static_cast<size_t>(value), text_.size()); };
+    auto clamp = [this](long value) {
+        return value < 0 ? text_.size() : std::min(static_cast<size_t>(value), text_.size());
+    };
     anchor_ = clamp(start);
     caret_ = clamp(end);
 }
@@ -43,10 +47,18 @@ void EditModel::move(CaretMove move, bool extend) {
             if (has_selection() && !extend) return collapse_to(selection_end());
             target = std::min(caret_ + 1, text_.size());
             break;
-        case CaretMove::WordLeft: target = word_start_before(caret_); break;
-        case CaretMove::WordRight: target = next_word_start(caret_); break;
-        case CaretMove::Home: target = 0; break;
-        case CaretMove::End: target = text_.size(); break;
+        case CaretMove::WordLeft:
+            target = word_start_before(caret_);
+            break;
+        case CaretMove::WordRight:
+            target = next_word_start(caret_);
+            break;
+        case CaretMove::Home:
+            target = 0;
+            break;
+        case CaretMove::End:
+            target = text_.size();
+            break;
     }
     place_caret(target, extend);
 }
@@ -63,23 +75,29 @@ void EditModel::select_word_at(size_t position) {
     size_t probe = position == text_.size() ? position - 1 : position;
     bool blank = is_blank(text_[probe]);
     size_t start = probe;
-    while (start > 0 && is_blank(text_[start - 1]) == blank) --start;
+    while (start > 0 && is_blank(text_[start - 1]) == blank)
+        --start;
     size_t end = probe;
-    while (end < text_.size() && is_blank(text_[end]) == blank) ++end;
+    while (end < text_.size() && is_blank(text_[end]) == blank)
+        ++end;
     anchor_ = start;
     caret_ = end;
 }
 
 size_t EditModel::word_start_before(size_t position) const {
     position = std::min(position, text_.size());
-    while (position > 0 && is_blank(text_[position - 1])) --position;
-    while (position > 0 && !is_blank(text_[position - 1])) --position;
+    while (position > 0 && is_blank(text_[position - 1]))
+        --position;
+    while (position > 0 && !is_blank(text_[position - 1]))
+        --position;
     return position;
 }
 
 size_t EditModel::next_word_start(size_t position) const {
-    while (position < text_.size() && !is_blank(text_[position])) ++position;
-    while (position < text_.size() && is_blank(text_[position])) ++position;
+    while (position < text_.size() && !is_blank(text_[position]))
+        ++position;
+    while (position < text_.size() && is_blank(text_[position]))
+        ++position;
     return position;
 }
 
@@ -142,8 +160,10 @@ size_t edit_position_at(const std::vector<int>& edges, int x) {
 int edit_scroll_for_caret(int scroll, int caret_x, int view_width, int text_width) {
     if (view_width <= 0) return std::max(0, caret_x);
     int step = view_width / 4;
-    if (caret_x < scroll) scroll = caret_x - step;
-    else if (caret_x >= scroll + view_width) scroll = caret_x - view_width + 1 + step;
+    if (caret_x < scroll)
+        scroll = caret_x - step;
+    else if (caret_x >= scroll + view_width)
+        scroll = caret_x - view_width + 1 + step;
     // Do not scroll so far that room is left past the text's end while its start is hidden.
     scroll = std::min(scroll, std::max(0, text_width + 1 - view_width));
     return std::max(0, scroll);

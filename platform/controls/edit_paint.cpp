@@ -25,7 +25,9 @@ SIZE client_size(HWND hwnd) {
     return SIZE{client.right - client.left, client.bottom - client.top};
 }
 
-int view_width(HWND hwnd) { return std::max(0, static_cast<int>(client_size(hwnd).cx) - 2 * kEditMargin); }
+int view_width(HWND hwnd) {
+    return std::max(0, static_cast<int>(client_size(hwnd).cx) - 2 * kEditMargin);
+}
 
 // The text line sits in the middle of the field's height, or at its top when the field is lower.
 int text_top(HWND hwnd, const EditState& state) {
@@ -43,15 +45,20 @@ int alignment_offset(HWND hwnd, const EditState& state, int text_width) {
 
 }  // namespace
 
-HFONT edit_font(const EditState& state) { return state.font ? state.font : gdi::system_font(); }
+HFONT edit_font(const EditState& state) {
+    return state.font ? state.font : gdi::system_font();
+}
 
-int edit_font_height(const EditState& state) { return gdi::face_of(edit_font(state)).metrics().height; }
+int edit_font_height(const EditState& state) {
+    return gdi::face_of(edit_font(state)).metrics().height;
+}
 
 std::vector<int> edit_position_edges(const EditState& state) {
     std::string text = shown_text(state);
     std::vector<int> edges(text.size() + 1, 0);
     HFONT font = edit_font(state);
-    for (size_t i = 1; i <= text.size(); ++i) edges[i] = gdi::text_width(font, std::string_view(text).substr(0, i));
+    for (size_t i = 1; i <= text.size(); ++i)
+        edges[i] = gdi::text_width(font, std::string_view(text).substr(0, i));
     return edges;
 }
 
@@ -98,7 +105,8 @@ HBRUSH background_brush(HWND hwnd, const EditState& state, HDC hdc) {
     SetBkColor(hdc, GetSysColor(background));
     HWND parent = GetParent(hwnd);
     UINT msg = editable ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
-    LRESULT brush = parent ? SendMessageA(parent, msg, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd)) : 0;
+    LRESULT brush =
+        parent ? SendMessageA(parent, msg, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd)) : 0;
     return brush ? reinterpret_cast<HBRUSH>(brush) : GetSysColorBrush(background);
 }
 
@@ -108,8 +116,8 @@ struct TextRun {
     bool selected;
 };
 
-void paint_run(HDC hdc, const std::string& text, const std::vector<int>& edges, int origin, int top,
-               const RECT& clip, const TextRun& run) {
+void paint_run(HDC hdc, const std::string& text, const std::vector<int>& edges, int origin, int top, const RECT& clip,
+               const TextRun& run) {
     if (run.from >= run.to) return;
     COLORREF text_color = GetTextColor(hdc);
     COLORREF back_color = GetBkColor(hdc);

@@ -2,9 +2,9 @@
 // and keyboard selection, and LBN_ notifications to the parent.
 #include <windows.h>
 
+#include <string>
 #include "controls/control_notify.h"
 #include "controls/control_procs.h"
-#include <string>
 
 #include "controls/listbox_internal.h"
 
@@ -13,7 +13,9 @@ namespace plat::controls {
 namespace {
 
 // The list tells `state.notify`, which is not always its parent.
-void notify_parent(HWND hwnd, const ListBoxState& state, int code) { send_notification(state.notify, hwnd, code); }
+void notify_parent(HWND hwnd, const ListBoxState& state, int code) {
+    send_notification(state.notify, hwnd, code);
+}
 
 // Selection changes made by the user are told to the parent; LB_SETCURSEL ones are not.
 void user_select(HWND hwnd, ListBoxState& state, int index) {
@@ -85,17 +87,28 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ListBoxState* state = list_state(hwnd);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-        case WM_LBUTTONDOWN: return on_button_down(hwnd, *state, point_from_lparam(lParam));
-        case WM_LBUTTONDBLCLK: return on_double_click(hwnd, *state, point_from_lparam(lParam));
-        case WM_MOUSEMOVE: return on_mouse_move(hwnd, *state, point_from_lparam(lParam));
-        case WM_LBUTTONUP: return on_button_up(*state);
-        case WM_CAPTURECHANGED: return on_capture_changed(*state);
-        case WM_KEYDOWN: return on_key_down(hwnd, *state, wParam);
-        case WM_CHAR: return on_char(hwnd, *state, wParam);
-        case WM_SETFOCUS: return on_focus(hwnd, *state, true);
-        case WM_KILLFOCUS: return on_focus(hwnd, *state, false);
-        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        default: return list_common(hwnd, *state, msg, wParam, lParam);
+        case WM_LBUTTONDOWN:
+            return on_button_down(hwnd, *state, point_from_lparam(lParam));
+        case WM_LBUTTONDBLCLK:
+            return on_double_click(hwnd, *state, point_from_lparam(lParam));
+        case WM_MOUSEMOVE:
+            return on_mouse_move(hwnd, *state, point_from_lparam(lParam));
+        case WM_LBUTTONUP:
+            return on_button_up(*state);
+        case WM_CAPTURECHANGED:
+            return on_capture_changed(*state);
+        case WM_KEYDOWN:
+            return on_key_down(hwnd, *state, wParam);
+        case WM_CHAR:
+            return on_char(hwnd, *state, wParam);
+        case WM_SETFOCUS:
+            return on_focus(hwnd, *state, true);
+        case WM_KILLFOCUS:
+            return on_focus(hwnd, *state, false);
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        default:
+            return list_common(hwnd, *state, msg, wParam, lParam);
     }
 }
 

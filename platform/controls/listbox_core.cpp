@@ -48,8 +48,9 @@ void update_scrollbar(HWND hwnd, ListBoxState& state) {
     if (!EqualRect(&now, &wanted)) {
         MoveWindow(state.scrollbar, wanted.left, 0, theme::kScrollBarWidth, client.bottom, TRUE);
     }
-    SCROLLINFO info{sizeof(info), SIF_ALL, 0, std::max(state.items.count() - 1, 0),
-                    static_cast<UINT>(list_page(hwnd, state)), state.top, 0};
+    SCROLLINFO info{
+        sizeof(info), SIF_ALL, 0, std::max(state.items.count() - 1, 0), static_cast<UINT>(list_page(hwnd, state)),
+        state.top,    0};
     SendMessageA(state.scrollbar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
     ShowWindow(state.scrollbar, shown ? SW_SHOWNA : SW_HIDE);
 }
@@ -92,8 +93,10 @@ void shift_for_insert(ListBoxState& state, int index) {
 }
 
 void shift_for_erase(ListBoxState& state, int index) {
-    if (state.selection == index) state.selection = -1;
-    else if (state.selection > index) --state.selection;
+    if (state.selection == index)
+        state.selection = -1;
+    else if (state.selection > index)
+        --state.selection;
     if (state.caret > index) --state.caret;
     state.caret = std::clamp(state.caret, 0, std::max(state.items.count() - 1, 0));
 }
@@ -206,13 +209,20 @@ LRESULT on_set_font(HWND hwnd, ListBoxState& state, WPARAM wParam, LPARAM lParam
 int scroll_target(HWND hwnd, const ListBoxState& state, int code) {
     int page = list_page(hwnd, state);
     switch (code) {
-        case SB_LINEUP: return state.top - 1;
-        case SB_LINEDOWN: return state.top + 1;
-        case SB_PAGEUP: return state.top - page;
-        case SB_PAGEDOWN: return state.top + page;
-        case SB_TOP: return 0;
-        case SB_BOTTOM: return state.items.count();
-        default: return state.top;
+        case SB_LINEUP:
+            return state.top - 1;
+        case SB_LINEDOWN:
+            return state.top + 1;
+        case SB_PAGEUP:
+            return state.top - page;
+        case SB_PAGEDOWN:
+            return state.top + page;
+        case SB_TOP:
+            return 0;
+        case SB_BOTTOM:
+            return state.items.count();
+        default:
+            return state.top;
     }
 }
 
@@ -246,7 +256,9 @@ HBRUSH background_brush(HWND hwnd, const ListBoxState& state, HDC hdc) {
     HWND asked = state.popup ? GetParent(state.notify) : state.notify;
     SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
-    LRESULT brush = asked ? SendMessageA(asked, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd)) : 0;
+    LRESULT brush =
+        asked ? SendMessageA(asked, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd))
+              : 0;
     return brush ? reinterpret_cast<HBRUSH>(brush) : GetSysColorBrush(COLOR_WINDOW);
 }
 
@@ -264,7 +276,9 @@ void paint_item(HDC hdc, const ListBoxState& state, int index, const RECT& rect,
     DrawTextA(hdc, state.items.text(index).c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-bool shows_focus(const ListBoxState& state) { return state.focused && !state.popup && state.items.count() > 0; }
+bool shows_focus(const ListBoxState& state) {
+    return state.focused && !state.popup && state.items.count() > 0;
+}
 
 void paint_items(HDC hdc, HWND hwnd, const ListBoxState& state, const RECT& area) {
     COLORREF text_color = IsWindowEnabled(hwnd) ? GetTextColor(hdc) : GetSysColor(COLOR_GRAYTEXT);
@@ -309,14 +323,18 @@ LRESULT on_size(HWND hwnd, ListBoxState& state) {
 
 }  // namespace
 
-ListBoxState* list_state(HWND hwnd) { return control_state<ListBoxState>(hwnd); }
+ListBoxState* list_state(HWND hwnd) {
+    return control_state<ListBoxState>(hwnd);
+}
 
 LRESULT list_nc_create(HWND hwnd, WPARAM wParam, LPARAM lParam, bool popup) {
-    return create_control_state<ListBoxState>(hwnd, wParam, lParam, [popup](ListBoxState& state, const CREATESTRUCTA& create) {
-        state.style = static_cast<DWORD>(create.style);
-        state.popup = popup;
-        state.notify = popup && create.lpCreateParams ? static_cast<HWND>(create.lpCreateParams) : create.hwndParent;
-    });
+    return create_control_state<ListBoxState>(
+        hwnd, wParam, lParam, [popup](ListBoxState& state, const CREATESTRUCTA& create) {
+            state.style = static_cast<DWORD>(create.style);
+            state.popup = popup;
+            state.notify =
+                popup && create.lpCreateParams ? static_cast<HWND>(create.lpCreateParams) : create.hwndParent;
+        });
 }
 
 int list_page(HWND hwnd, const ListBoxState& state) {
@@ -356,35 +374,64 @@ void list_select(HWND hwnd, ListBoxState& state, int index) {
 // One dispatch line per message, as in every control's window procedure.
 LRESULT list_common(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_CREATE: return on_create(hwnd, state);
-        case WM_NCDESTROY: return destroy_control_state<ListBoxState>(hwnd, wParam, lParam);
-        case WM_PAINT: return on_paint(hwnd, state);
-        case WM_ERASEBKGND: return 1;  // painting fills the whole item area
-        case WM_SIZE: return on_size(hwnd, state);
-        case WM_ENABLE: return invalidate(hwnd);
-        case WM_SETFONT: return on_set_font(hwnd, state, wParam, lParam);
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
-        case WM_VSCROLL: return on_vscroll(hwnd, state, wParam);
-        case WM_MOUSEWHEEL: return on_mouse_wheel(hwnd, state, wParam);
-        case LB_ADDSTRING: return on_add_string(hwnd, state, lParam);
-        case LB_INSERTSTRING: return on_insert_string(hwnd, state, wParam, lParam);
-        case LB_DELETESTRING: return on_delete_string(hwnd, state, wParam);
-        case LB_RESETCONTENT: return on_reset_content(hwnd, state);
-        case LB_GETCOUNT: return state.items.count();
-        case LB_GETTEXT: return on_get_text(state, wParam, lParam);
-        case LB_GETTEXTLEN: return on_get_text_len(state, wParam);
-        case LB_SETCURSEL: return on_set_cur_sel(hwnd, state, wParam);
-        case LB_GETCURSEL: return state.selection;
-        case LB_SETTOPINDEX: return on_set_top_index(hwnd, state, wParam);
-        case LB_GETTOPINDEX: return state.top;
-        case LB_GETITEMHEIGHT: return state.item_height;
-        case LB_SETITEMHEIGHT: return on_set_item_height(hwnd, state, lParam);
-        case LB_GETITEMRECT: return on_get_item_rect(hwnd, state, wParam, lParam);
-        case LB_FINDSTRING: return on_find(state, wParam, lParam, false);
-        case LB_FINDSTRINGEXACT: return on_find(state, wParam, lParam, true);
-        case LB_SELECTSTRING: return on_select_string(hwnd, state, wParam, lParam);
-        case LB_ITEMFROMPOINT: return on_item_from_point(hwnd, state, lParam);
-        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_CREATE:
+            return on_create(hwnd, state);
+        case WM_NCDESTROY:
+            return destroy_control_state<ListBoxState>(hwnd, wParam, lParam);
+        case WM_PAINT:
+            return on_paint(hwnd, state);
+        case WM_ERASEBKGND:
+            return 1;  // painting fills the whole item area
+        case WM_SIZE:
+            return on_size(hwnd, state);
+        case WM_ENABLE:
+            return invalidate(hwnd);
+        case WM_SETFONT:
+            return on_set_font(hwnd, state, wParam, lParam);
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(state.font);
+        case WM_VSCROLL:
+            return on_vscroll(hwnd, state, wParam);
+        case WM_MOUSEWHEEL:
+            return on_mouse_wheel(hwnd, state, wParam);
+        case LB_ADDSTRING:
+            return on_add_string(hwnd, state, lParam);
+        case LB_INSERTSTRING:
+            return on_insert_string(hwnd, state, wParam, lParam);
+        case LB_DELETESTRING:
+            return on_delete_string(hwnd, state, wParam);
+        case LB_RESETCONTENT:
+            return on_reset_content(hwnd, state);
+        case LB_GETCOUNT:
+            return state.items.count();
+        case LB_GETTEXT:
+            return on_get_text(state, wParam, lParam);
+        case LB_GETTEXTLEN:
+            return on_get_text_len(state, wParam);
+        case LB_SETCURSEL:
+            return on_set_cur_sel(hwnd, state, wParam);
+        case LB_GETCURSEL:
+            return state.selection;
+        case LB_SETTOPINDEX:
+            return on_set_top_index(hwnd, state, wParam);
+        case LB_GETTOPINDEX:
+            return state.top;
+        case LB_GETITEMHEIGHT:
+            return state.item_height;
+        case LB_SETITEMHEIGHT:
+            return on_set_item_height(hwnd, state, lParam);
+        case LB_GETITEMRECT:
+            return on_get_item_rect(hwnd, state, wParam, lParam);
+        case LB_FINDSTRING:
+            return on_find(state, wParam, lParam, false);
+        case LB_FINDSTRINGEXACT:
+            return on_find(state, wParam, lParam, true);
+        case LB_SELECTSTRING:
+            return on_select_string(hwnd, state, wParam, lParam);
+        case LB_ITEMFROMPOINT:
+            return on_item_from_point(hwnd, state, lParam);
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -110,17 +110,28 @@ LRESULT CALLBACK combo_list_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     ListBoxState* state = list_state(hwnd);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-        case kComboListShow: return on_show(hwnd, *state, wParam);
-        case WM_MOUSEMOVE: return on_mouse_move(hwnd, *state, point_from_lparam(lParam));
-        case WM_LBUTTONDOWN: return on_button_down(hwnd, *state, wParam, point_from_lparam(lParam));
-        case WM_LBUTTONDBLCLK: return on_button_down(hwnd, *state, wParam, point_from_lparam(lParam));
-        case WM_LBUTTONUP: return on_button_up(hwnd, *state, point_from_lparam(lParam));
-        case WM_CAPTURECHANGED: return on_capture_changed(hwnd, *state, lParam);
-        case WM_VSCROLL: return on_vscroll(hwnd, *state, msg, wParam, lParam);
-        case WM_KEYDOWN: return on_key_down(hwnd, *state, wParam);
-        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        default: return list_common(hwnd, *state, msg, wParam, lParam);
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case kComboListShow:
+            return on_show(hwnd, *state, wParam);
+        case WM_MOUSEMOVE:
+            return on_mouse_move(hwnd, *state, point_from_lparam(lParam));
+        case WM_LBUTTONDOWN:
+            return on_button_down(hwnd, *state, wParam, point_from_lparam(lParam));
+        case WM_LBUTTONDBLCLK:
+            return on_button_down(hwnd, *state, wParam, point_from_lparam(lParam));
+        case WM_LBUTTONUP:
+            return on_button_up(hwnd, *state, point_from_lparam(lParam));
+        case WM_CAPTURECHANGED:
+            return on_capture_changed(hwnd, *state, lParam);
+        case WM_VSCROLL:
+            return on_vscroll(hwnd, *state, msg, wParam, lParam);
+        case WM_KEYDOWN:
+            return on_key_down(hwnd, *state, wParam);
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        default:
+            return list_common(hwnd, *state, msg, wParam, lParam);
     }
 }
 

@@ -12,12 +12,12 @@ namespace plat::controls {
 
 struct ListBoxState {
     ListItems items;
-    DWORD style = 0;          // the creation style
-    bool popup = false;       // the drop-down form of a combo box
-    HWND notify = nullptr;    // who hears about changes: the parent, or the combo box
-    HWND scrollbar = nullptr; // the "ScrollBar" child with WS_VSCROLL, else null
+    DWORD style = 0;           // the creation style
+    bool popup = false;        // the drop-down form of a combo box
+    HWND notify = nullptr;     // who hears about changes: the parent, or the combo box
+    HWND scrollbar = nullptr;  // the "ScrollBar" child with WS_VSCROLL, else null
     int selection = -1;
-    int caret = 0;            // the item with the focus rectangle
+    int caret = 0;  // the item with the focus rectangle
     int top = 0;
     int item_height = 13;
     HFONT font = nullptr;

@@ -7,7 +7,9 @@ namespace plat::controls {
 
 namespace {
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool starts_with_no_case(const std::string& value, const std::string& prefix) {
     if (prefix.size() > value.size()) return false;
@@ -68,13 +70,26 @@ int navigate(UINT vk, int current, int count, int page) {
     int step = std::max(page - 1, 1);
     int target = -1;
     switch (vk) {
-        case VK_UP: target = current < 0 ? 0 : current - 1; break;
-        case VK_DOWN: target = current < 0 ? 0 : current + 1; break;
-        case VK_PRIOR: target = current < 0 ? 0 : current - step; break;
-        case VK_NEXT: target = current < 0 ? 0 : current + step; break;
-        case VK_HOME: target = 0; break;
-        case VK_END: target = count - 1; break;
-        default: return -1;
+        case VK_UP:
+            target = current < 0 ? 0 : current - 1;
+            break;
+        case VK_DOWN:
+            target = current < 0 ? 0 : current + 1;
+            break;
+        case VK_PRIOR:
+            target = current < 0 ? 0 : current - step;
+            break;
+        case VK_NEXT:
+            target = current < 0 ? 0 : current + step;
+            break;
+        case VK_HOME:
+            target = 0;
+            break;
+        case VK_END:
+            target = count - 1;
+            break;
+        default:
+            return -1;
     }
     return std::clamp(target, 0, count - 1);
 }
@@ -85,7 +100,9 @@ int top_to_show(int index, int top, int page) {
     return top;
 }
 
-int max_top(int count, int page) { return std::max(count - page, 0); }
+int max_top(int count, int page) {
+    return std::max(count - page, 0);
+}
 
 int page_items(int height, int item_height) {
     if (item_height <= 0) return 1;

@@ -27,7 +27,7 @@ void register_class(const char* name, WNDPROC proc, UINT style, int window_extra
 
 void register_control_classes() {
     register_class("Static", static_proc, CS_DBLCLKS, kStatePointerBytes);
-    register_class("Button", button_proc, CS_DBLCLKS, kStatePointerBytes);  // a double click is a second press
+    register_class("Button", button_proc, CS_DBLCLKS, kStatePointerBytes);        // a double click is a second press
     register_class("ScrollBar", scrollbar_proc, CS_DBLCLKS, kStatePointerBytes);  // a double click is a second press
     register_class("ListBox", listbox_proc, CS_DBLCLKS, kStatePointerBytes);
     register_class("ComboLBox", combo_list_proc, CS_DBLCLKS | CS_SAVEBITS, kStatePointerBytes);

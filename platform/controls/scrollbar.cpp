@@ -34,7 +34,9 @@ struct ScrollBarState {
     int track_pos = 0;       // the thumb's position while dragging
 };
 
-ScrollBarState* state_of(HWND hwnd) { return control_state<ScrollBarState>(hwnd); }
+ScrollBarState* state_of(HWND hwnd) {
+    return control_state<ScrollBarState>(hwnd);
+}
 
 // The range as drawn: while dragging, the thumb follows the pointer rather than the position.
 ScrollRange shown_range(const ScrollBarState& state) {
@@ -112,17 +114,24 @@ void notify(HWND hwnd, const ScrollBarState& state, int code, int pos = 0) {
 
 int code_of(ScrollPart part) {
     switch (part) {
-        case ScrollPart::LineUp: return SB_LINEUP;
-        case ScrollPart::PageUp: return SB_PAGEUP;
-        case ScrollPart::PageDown: return SB_PAGEDOWN;
-        case ScrollPart::LineDown: return SB_LINEDOWN;
-        default: return SB_ENDSCROLL;
+        case ScrollPart::LineUp:
+            return SB_LINEUP;
+        case ScrollPart::PageUp:
+            return SB_PAGEUP;
+        case ScrollPart::PageDown:
+            return SB_PAGEDOWN;
+        case ScrollPart::LineDown:
+            return SB_LINEDOWN;
+        default:
+            return SB_ENDSCROLL;
     }
 }
 
 // --- Mouse --------------------------------------------------------------------------------------
 
-int along(const ScrollBarState& state, POINT point) { return state.vertical ? point.y : point.x; }
+int along(const ScrollBarState& state, POINT point) {
+    return state.vertical ? point.y : point.x;
+}
 
 int thumb_start(const ScrollBarState& state, const ScrollParts& parts) {
     return state.vertical ? parts.thumb.top : parts.thumb.left;
@@ -150,13 +159,16 @@ LRESULT on_button_down(HWND hwnd, ScrollBarState& state, POINT point) {
     ScrollParts parts = parts_of(hwnd, state);
     ScrollPart part = scroll_part_at(parts, point);
     state.last_point = point;
-    if (part == ScrollPart::Thumb) begin_thumb_drag(hwnd, state, parts, point);
-    else if (part != ScrollPart::None) begin_repeat(hwnd, state, part);
+    if (part == ScrollPart::Thumb)
+        begin_thumb_drag(hwnd, state, parts, point);
+    else if (part != ScrollPart::None)
+        begin_repeat(hwnd, state, part);
     return 0;
 }
 
 void drag_thumb(HWND hwnd, ScrollBarState& state, POINT point) {
-    int pos = scroll_pos_for_thumb(client_of(hwnd), state.vertical, state.range, along(state, point) - state.grab_offset);
+    int pos =
+        scroll_pos_for_thumb(client_of(hwnd), state.vertical, state.range, along(state, point) - state.grab_offset);
     if (pos == state.track_pos) return;
     state.track_pos = pos;
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -260,7 +272,9 @@ LRESULT on_paint(HWND hwnd, const ScrollBarState& state) {
 
 // --- Life ---------------------------------------------------------------------------------------
 
-void init_state(ScrollBarState& state, const CREATESTRUCTA& create) { state.vertical = (create.style & SBS_VERT) != 0; }
+void init_state(ScrollBarState& state, const CREATESTRUCTA& create) {
+    state.vertical = (create.style & SBS_VERT) != 0;
+}
 
 }  // namespace
 
@@ -269,25 +283,45 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     ScrollBarState* state = state_of(hwnd);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-        case WM_NCDESTROY: return destroy_control_state<ScrollBarState>(hwnd, wParam, lParam);
-        case WM_PAINT: return on_paint(hwnd, *state);
-        case WM_ERASEBKGND: return 1;  // the parts cover the whole client area
-        case WM_SIZE: return invalidate(hwnd);
-        case WM_ENABLE: return invalidate(hwnd);
-        case WM_LBUTTONDOWN: return on_button_down(hwnd, *state, point_from_lparam(lParam));
-        case WM_LBUTTONDBLCLK: return on_button_down(hwnd, *state, point_from_lparam(lParam));
-        case WM_MOUSEMOVE: return on_mouse_move(hwnd, *state, point_from_lparam(lParam));
-        case WM_LBUTTONUP: return on_button_up(hwnd, *state);
-        case WM_CAPTURECHANGED: return on_capture_changed(hwnd, *state);
-        case WM_CANCELMODE: return on_capture_changed(hwnd, *state);
-        case WM_TIMER: return on_timer(hwnd, *state, wParam);
-        case SBM_SETSCROLLINFO: return on_set_scroll_info(hwnd, *state, static_cast<BOOL>(wParam), reinterpret_cast<const SCROLLINFO*>(lParam));
-        case SBM_GETSCROLLINFO: return on_get_scroll_info(*state, reinterpret_cast<SCROLLINFO*>(lParam));
-        case SBM_SETPOS: return set_fields(hwnd, *state, SIF_POS, static_cast<int>(wParam), 0, static_cast<BOOL>(lParam));
-        case SBM_GETPOS: return state->range.pos;
-        case SBM_SETRANGE: return set_fields(hwnd, *state, SIF_RANGE, static_cast<int>(wParam), static_cast<int>(lParam), FALSE);
-        case SBM_GETRANGE: return on_get_range(*state, reinterpret_cast<int*>(wParam), reinterpret_cast<int*>(lParam));
-        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_NCDESTROY:
+            return destroy_control_state<ScrollBarState>(hwnd, wParam, lParam);
+        case WM_PAINT:
+            return on_paint(hwnd, *state);
+        case WM_ERASEBKGND:
+            return 1;  // the parts cover the whole client area
+        case WM_SIZE:
+            return invalidate(hwnd);
+        case WM_ENABLE:
+            return invalidate(hwnd);
+        case WM_LBUTTONDOWN:
+            return on_button_down(hwnd, *state, point_from_lparam(lParam));
+        case WM_LBUTTONDBLCLK:
+            return on_button_down(hwnd, *state, point_from_lparam(lParam));
+        case WM_MOUSEMOVE:
+            return on_mouse_move(hwnd, *state, point_from_lparam(lParam));
+        case WM_LBUTTONUP:
+            return on_button_up(hwnd, *state);
+        case WM_CAPTURECHANGED:
+            return on_capture_changed(hwnd, *state);
+        case WM_CANCELMODE:
+            return on_capture_changed(hwnd, *state);
+        case WM_TIMER:
+            return on_timer(hwnd, *state, wParam);
+        case SBM_SETSCROLLINFO:
+            return on_set_scroll_info(hwnd, *state, static_cast<BOOL>(wParam),
+                                      reinterpret_cast<const SCROLLINFO*>(lParam));
+        case SBM_GETSCROLLINFO:
+            return on_get_scroll_info(*state, reinterpret_cast<SCROLLINFO*>(lParam));
+        case SBM_SETPOS:
+            return set_fields(hwnd, *state, SIF_POS, static_cast<int>(wParam), 0, static_cast<BOOL>(lParam));
+        case SBM_GETPOS:
+            return state->range.pos;
+        case SBM_SETRANGE:
+            return set_fields(hwnd, *state, SIF_RANGE, static_cast<int>(wParam), static_cast<int>(lParam), FALSE);
+        case SBM_GETRANGE:
+            return on_get_range(*state, reinterpret_cast<int*>(wParam), reinterpret_cast<int*>(lParam));
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -297,7 +331,8 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 // "ScrollBar" child instead).
 extern "C" int WINAPI SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
     if (bar != SB_CTL || !IsWindow(hwnd) || info == nullptr) return 0;
-    return static_cast<int>(SendMessageA(hwnd, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw), reinterpret_cast<LPARAM>(info)));
+    return static_cast<int>(
+        SendMessageA(hwnd, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw), reinterpret_cast<LPARAM>(info)));
 }
 
 extern "C" BOOL WINAPI GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {

@@ -24,7 +24,9 @@ int axis_length(const RECT& bounds, bool vertical) {
 }
 
 // Arrows share a bar too short for two full squares.
-int arrow_length(int length) { return std::min(kScrollArrowSize, std::max(length, 0) / 2); }
+int arrow_length(int length) {
+    return std::min(kScrollArrowSize, std::max(length, 0) / 2);
+}
 
 int thumb_length(const ScrollRange& range, int track) {
     if (range.page <= 0) return kScrollArrowSize;

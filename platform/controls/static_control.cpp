@@ -12,9 +12,15 @@ namespace plat::controls {
 UINT static_text_format(DWORD style) {
     UINT format = DT_EXPANDTABS;
     switch (style & SS_TYPEMASK) {
-        case SS_CENTER: format |= DT_CENTER; break;
-        case SS_RIGHT: format |= DT_RIGHT; break;
-        default: format |= DT_LEFT; break;
+        case SS_CENTER:
+            format |= DT_CENTER;
+            break;
+        case SS_RIGHT:
+            format |= DT_RIGHT;
+            break;
+        default:
+            format |= DT_LEFT;
+            break;
     }
     // A centred image line is one vertically centred line; every other text wraps at words.
     format |= (style & SS_CENTERIMAGE) ? (DT_SINGLELINE | DT_VCENTER) : DT_WORDBREAK;
@@ -29,9 +35,13 @@ struct StaticState {
     HFONT font = nullptr;  // null: the system font, the DC's default
 };
 
-StaticState* state_of(HWND hwnd) { return control_state<StaticState>(hwnd); }
+StaticState* state_of(HWND hwnd) {
+    return control_state<StaticState>(hwnd);
+}
 
-DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+DWORD style_of(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
 
 std::string text_of(HWND hwnd) {
     std::string text(static_cast<size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
@@ -44,10 +54,10 @@ std::string text_of(HWND hwnd) {
 // The parent picks the colors; a parent that gives no brush gets the usual dialog look.
 HBRUSH background_brush(HWND hwnd, HDC hdc) {
     HWND parent = GetParent(hwnd);
-    HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessageA(parent, WM_CTLCOLORSTATIC,
-                                                                  reinterpret_cast<WPARAM>(hdc),
-                                                                  reinterpret_cast<LPARAM>(hwnd)))
-                          : nullptr;
+    HBRUSH brush = parent
+                       ? reinterpret_cast<HBRUSH>(SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hdc),
+                                                               reinterpret_cast<LPARAM>(hwnd)))
+                       : nullptr;
     if (brush) return brush;
     SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
@@ -113,17 +123,28 @@ LRESULT on_enable(HWND hwnd) {
 
 LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_NCCREATE: return create_control_state<StaticState>(hwnd, wParam, lParam);
-        case WM_NCDESTROY: return destroy_control_state<StaticState>(hwnd, wParam, lParam);
-        case WM_PAINT: return on_paint(hwnd);
-        case WM_ERASEBKGND: return 1;  // the paint fills the background with the parent's brush
-        case WM_SETTEXT: return on_settext(hwnd, wParam, lParam);
-        case WM_SETFONT: return on_setfont(hwnd, wParam, lParam);
-        case WM_GETFONT: return on_getfont(hwnd);
-        case WM_NCHITTEST: return on_nchittest(hwnd, wParam, lParam);
-        case WM_GETDLGCODE: return DLGC_STATIC;
-        case WM_ENABLE: return on_enable(hwnd);
-        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_NCCREATE:
+            return create_control_state<StaticState>(hwnd, wParam, lParam);
+        case WM_NCDESTROY:
+            return destroy_control_state<StaticState>(hwnd, wParam, lParam);
+        case WM_PAINT:
+            return on_paint(hwnd);
+        case WM_ERASEBKGND:
+            return 1;  // the paint fills the background with the parent's brush
+        case WM_SETTEXT:
+            return on_settext(hwnd, wParam, lParam);
+        case WM_SETFONT:
+            return on_setfont(hwnd, wParam, lParam);
+        case WM_GETFONT:
+            return on_getfont(hwnd);
+        case WM_NCHITTEST:
+            return on_nchittest(hwnd, wParam, lParam);
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        case WM_ENABLE:
+            return on_enable(hwnd);
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 

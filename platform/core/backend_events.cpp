@@ -39,12 +39,15 @@ void end_session() {
 
 }  // namespace
 
-void note_window_destroyed() { g_close_requests = 0; }
+void note_window_destroyed() {
+    g_close_requests = 0;
+}
 
 void drain_backend_events() {
     if (!has_backend()) return;
     Event event;
-    while (backend().poll_event(event)) handle_backend_event(event);
+    while (backend().poll_event(event))
+        handle_backend_event(event);
 }
 
 void handle_backend_event(const Event& event) {
@@ -60,8 +63,12 @@ void handle_backend_event(const Event& event) {
         case EventType::Restored:
             if (w) apply_backend_minimized(w, event.type == EventType::Minimized);
             return;
-        case EventType::Quit: end_session(); return;
-        default: push_input_event(event); return;
+        case EventType::Quit:
+            end_session();
+            return;
+        default:
+            push_input_event(event);
+            return;
     }
 }
 

@@ -43,7 +43,8 @@ bool is_descendant(const Window* ancestor, const Window* window);
 template <class Fn>
 void for_each_in_tree(Window* window, Fn&& fn) {
     fn(window);
-    for (Window* child : window->children) for_each_in_tree(child, fn);
+    for (Window* child : window->children)
+        for_each_in_tree(child, fn);
 }
 // True when the window and all its ancestors are visible and none is minimised.
 bool is_showing(const Window* window);

@@ -12,7 +12,9 @@ namespace {
 constexpr UINT kFromBackend = 0x40000000;
 
 // Screen coordinates to those of the top-level surface `top` draws on.
-RECT on_surface(const Window* top, const RECT& screen) { return offset_rect(screen, -top->rect.left, -top->rect.top); }
+RECT on_surface(const Window* top, const RECT& screen) {
+    return offset_rect(screen, -top->rect.left, -top->rect.top);
+}
 
 POINT client_origin_on_screen(const Window* w) {
     RECT outer = window_rect_on_screen(w);
@@ -60,7 +62,9 @@ void reorder(Window* w, HWND insert_after) {
 
 }  // namespace
 
-RECT client_rect_local(const Window* w) { return RECT{0, 0, width_of(w->client), height_of(w->client)}; }
+RECT client_rect_local(const Window* w) {
+    return RECT{0, 0, width_of(w->client), height_of(w->client)};
+}
 
 RECT window_rect_on_screen(const Window* w) {
     if (!w->parent) return w->rect;
@@ -172,7 +176,8 @@ void apply_window_rect(Window* w, const RECT& target, UINT flags) {
     if (moved || sized || (flags & SWP_FRAMECHANGED)) recalc_client(w);
     if (!(w = window_from_handle(hwnd))) return;
     tell_backend(w, sized, flags);
-    if (!(flags & SWP_NOREDRAW) && (moved || sized || (flags & SWP_FRAMECHANGED))) repaint_after_move(w, old, moved, sized);
+    if (!(flags & SWP_NOREDRAW) && (moved || sized || (flags & SWP_FRAMECHANGED)))
+        repaint_after_move(w, old, moved, sized);
     pos.flags = (pos.flags & ~(SWP_NOMOVE | SWP_NOSIZE)) | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
     send_message(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (moved && (w = window_from_handle(hwnd))) send_move(w);
@@ -233,9 +238,13 @@ extern "C" BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
     return answer_for_window<RECT>(hwnd, rect, [](const Window* w, RECT) { return window_rect_on_screen(w); });
 }
 
-extern "C" BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) { return answer_for_window(hwnd, point, client_to_screen); }
+extern "C" BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
+    return answer_for_window(hwnd, point, client_to_screen);
+}
 
-extern "C" BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) { return answer_for_window(hwnd, point, screen_to_client); }
+extern "C" BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
+    return answer_for_window(hwnd, point, screen_to_client);
+}
 
 extern "C" int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
     Window* source = from ? window_from_handle(from) : nullptr;

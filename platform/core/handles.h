@@ -107,7 +107,8 @@ public:
         for_each([&](void* handle, const T& object) {
             if (pred(object)) picked.push_back(handle);
         });
-        for (void* handle : picked) remove(handle);
+        for (void* handle : picked)
+            remove(handle);
     }
 
     void clear() {
@@ -123,8 +124,8 @@ private:
     };
 
     void* to_handle(uint32_t index, uint32_t generation) const {
-        uint32_t bits = (static_cast<uint32_t>(kind_) << kHandleKindShift) |
-                        (generation << kHandleGenerationShift) | index;
+        uint32_t bits =
+            (static_cast<uint32_t>(kind_) << kHandleKindShift) | (generation << kHandleGenerationShift) | index;
         return reinterpret_cast<void*>(static_cast<uintptr_t>(bits));
     }
 

@@ -17,7 +17,8 @@ struct Target {
 Target find_in(Window* window, POINT screen) {
     if (rect_contains(client_rect_on_screen(window), screen)) {
         for (Window* child : window->children) {
-            if (!child->visible() || !child->enabled() || !rect_contains(window_rect_on_screen(child), screen)) continue;
+            if (!child->visible() || !child->enabled() || !rect_contains(window_rect_on_screen(child), screen))
+                continue;
             Target found = find_in(child, screen);
             if (found.window) return found;
         }

@@ -10,13 +10,13 @@
 namespace plat {
 namespace {
 
-std::deque<MSG> g_posted;            // messages posted and not yet retrieved, oldest first
-std::deque<MSG> g_input_ahead;       // an input message made but left by a filtered peek
-bool g_quit_pending = false;         // PostQuitMessage was called and WM_QUIT not yet retrieved
-int g_quit_code = 0;                 // its exit code
-DWORD g_last_time = 0;               // GetMessageTime: the last retrieved message's time
-POINT g_last_pos{0, 0};              // GetMessagePos: the pointer when it was retrieved
-std::function<void()> g_idle_hook;   // runs before each wait (the scenario harness)
+std::deque<MSG> g_posted;           // messages posted and not yet retrieved, oldest first
+std::deque<MSG> g_input_ahead;      // an input message made but left by a filtered peek
+bool g_quit_pending = false;        // PostQuitMessage was called and WM_QUIT not yet retrieved
+int g_quit_code = 0;                // its exit code
+DWORD g_last_time = 0;              // GetMessageTime: the last retrieved message's time
+POINT g_last_pos{0, 0};             // GetMessagePos: the pointer when it was retrieved
+std::function<void()> g_idle_hook;  // runs before each wait (the scenario harness)
 
 bool in_range(UINT message, UINT min, UINT max) {
     return (min == 0 && max == 0) || (message >= min && message <= max);
@@ -121,11 +121,16 @@ void wait_for_work() {
 
 UINT control_char_for(UINT vk) {
     switch (vk) {
-        case VK_BACK: return 8;
-        case VK_TAB: return 9;
-        case VK_RETURN: return 13;
-        case VK_ESCAPE: return 27;
-        default: break;
+        case VK_BACK:
+            return 8;
+        case VK_TAB:
+            return 9;
+        case VK_RETURN:
+            return 13;
+        case VK_ESCAPE:
+            return 27;
+        default:
+            break;
     }
     bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     if (ctrl && vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
@@ -142,7 +147,9 @@ bool post_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return true;
 }
 
-void set_idle_hook(std::function<void()> hook) { g_idle_hook = std::move(hook); }
+void set_idle_hook(std::function<void()> hook) {
+    g_idle_hook = std::move(hook);
+}
 
 void drop_messages_for(HWND hwnd) {
     std::erase_if(g_posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
@@ -159,7 +166,9 @@ void reset_queue() {
     g_idle_hook = nullptr;
 }
 
-bool has_posted_work() { return !g_posted.empty() || g_quit_pending; }
+bool has_posted_work() {
+    return !g_posted.empty() || g_quit_pending;
+}
 
 }  // namespace plat
 
@@ -200,7 +209,8 @@ extern "C" BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT fi
         SetLastError(kErrorInvalidWindowHandle);
         return -1;
     }
-    while (!peek(*msg, hwnd, filterMin, filterMax, true)) wait_for_work();
+    while (!peek(*msg, hwnd, filterMin, filterMax, true))
+        wait_for_work();
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -223,7 +233,8 @@ extern "C" BOOL WINAPI TranslateMessage(const MSG* msg) {
         if (control) post_message(msg->hwnd, char_msg, control, msg->lParam);
         return TRUE;
     }
-    for (char c : text) post_message(msg->hwnd, char_msg, static_cast<unsigned char>(c), msg->lParam);
+    for (char c : text)
+        post_message(msg->hwnd, char_msg, static_cast<unsigned char>(c), msg->lParam);
     return TRUE;
 }
 
@@ -244,7 +255,9 @@ extern "C" LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPA
     return proc(hwnd, msg, wParam, lParam);
 }
 
-extern "C" LONG WINAPI GetMessageTime(void) { return static_cast<LONG>(g_last_time); }
+extern "C" LONG WINAPI GetMessageTime(void) {
+    return static_cast<LONG>(g_last_time);
+}
 
 extern "C" DWORD WINAPI GetMessagePos(void) {
     return MAKELONG(static_cast<short>(g_last_pos.x), static_cast<short>(g_last_pos.y));

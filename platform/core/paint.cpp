@@ -31,14 +31,16 @@ Surface g_screen_scratch;          // what GetDC(NULL) draws into: nothing shows
 
 SavedPixels save_pixels(const Surface& s, const RECT& r) {
     SavedPixels saved{r, {}};
-    for (int y = r.top; y < r.bottom; ++y) saved.pixels.insert(saved.pixels.end(), s.row(y) + r.left, s.row(y) + r.right);
+    for (int y = r.top; y < r.bottom; ++y)
+        saved.pixels.insert(saved.pixels.end(), s.row(y) + r.left, s.row(y) + r.right);
     return saved;
 }
 
 void restore_pixels(Surface& s, const SavedPixels& saved) {
     const uint32_t* from = saved.pixels.data();
     int w = width_of(saved.rect);
-    for (int y = saved.rect.top; y < saved.rect.bottom; ++y, from += w) std::copy_n(from, w, s.row(y) + saved.rect.left);
+    for (int y = saved.rect.top; y < saved.rect.bottom; ++y, from += w)
+        std::copy_n(from, w, s.row(y) + saved.rect.left);
 }
 
 std::vector<SavedPixels> save_children(Window* w, Surface& s, const RECT& clip) {
@@ -82,7 +84,8 @@ HDC window_dc(Window* w) {
 bool give_back_dc(HDC hdc) {
     auto it = g_lent_dcs.find(hdc);
     if (it == g_lent_dcs.end()) return false;
-    for (const SavedPixels& saved : it->second.saved) restore_pixels(*it->second.surface, saved);
+    for (const SavedPixels& saved : it->second.saved)
+        restore_pixels(*it->second.surface, saved);
     g_lent_dcs.erase(it);
     gdi::destroy_dc(hdc);
     return true;
@@ -91,7 +94,8 @@ bool give_back_dc(HDC hdc) {
 template <class Fn>
 void for_each_window(Fn&& fn) {
     std::vector<Window*> tops = top_level_windows();
-    for (Window* top : tops) for_each_in_tree(top, fn);
+    for (Window* top : tops)
+        for_each_in_tree(top, fn);
 }
 
 bool has_frame(const Window* w) {
@@ -131,13 +135,18 @@ void mark(Window* w, const RECT* rect, bool erase, ChildMode mode) {
 
 // Takes `cut` out of the update rectangle where what is left is still one rectangle.
 RECT subtract(RECT u, const RECT& cut) {
-    if (cut.left <= u.left && cut.right >= u.right && cut.top <= u.top && cut.bottom >= u.bottom) return RECT{0, 0, 0, 0};
+    if (cut.left <= u.left && cut.right >= u.right && cut.top <= u.top && cut.bottom >= u.bottom)
+        return RECT{0, 0, 0, 0};
     bool full_height = cut.top <= u.top && cut.bottom >= u.bottom;
     bool full_width = cut.left <= u.left && cut.right >= u.right;
-    if (full_height && cut.left <= u.left && cut.right > u.left) u.left = cut.right;
-    else if (full_height && cut.right >= u.right && cut.left < u.right) u.right = cut.left;
-    else if (full_width && cut.top <= u.top && cut.bottom > u.top) u.top = cut.bottom;
-    else if (full_width && cut.bottom >= u.bottom && cut.top < u.bottom) u.bottom = cut.top;
+    if (full_height && cut.left <= u.left && cut.right > u.left)
+        u.left = cut.right;
+    else if (full_height && cut.right >= u.right && cut.left < u.right)
+        u.right = cut.left;
+    else if (full_width && cut.top <= u.top && cut.bottom > u.top)
+        u.top = cut.bottom;
+    else if (full_width && cut.bottom >= u.bottom && cut.top < u.bottom)
+        u.bottom = cut.top;
     return is_empty_rect(u) ? RECT{0, 0, 0, 0} : u;
 }
 
@@ -168,8 +177,10 @@ void paint_tree(HWND hwnd, bool force) {
     }
     if (!(w = window_from_handle(hwnd))) return;
     std::vector<HWND> children;
-    for (Window* c : w->children) children.push_back(c->handle);
-    for (HWND c : children) paint_tree(c, force);
+    for (Window* c : w->children)
+        children.push_back(c->handle);
+    for (HWND c : children)
+        paint_tree(c, force);
 }
 
 bool present_all() {
@@ -213,7 +224,9 @@ bool exit_after_first_frame() {
 
 }  // namespace
 
-bool needs_paint(const Window* w) { return !is_empty_rect(w->update) && !w->paint_retrieved; }
+bool needs_paint(const Window* w) {
+    return !is_empty_rect(w->update) && !w->paint_retrieved;
+}
 
 // A frame that needs painting while the client area does not is painted at once with
 // WM_NCPAINT, as the native platform repaints captions, without a WM_PAINT the program would see.
@@ -241,7 +254,9 @@ Window* next_window_to_paint(HWND filter) {
     return nullptr;
 }
 
-void mark_paint_retrieved(Window* w) { w->paint_retrieved = true; }
+void mark_paint_retrieved(Window* w) {
+    w->paint_retrieved = true;
+}
 
 void validate_all(Window* w) {
     for_each_in_tree(w, [](Window* each) { validate(each, nullptr); });
@@ -252,10 +267,13 @@ void release_dcs_of(HWND hwnd) {
     for (auto& [hdc, lent] : g_lent_dcs) {
         if (lent.window == hwnd) mine.push_back(hdc);
     }
-    for (HDC hdc : mine) give_back_dc(hdc);
+    for (HDC hdc : mine)
+        give_back_dc(hdc);
 }
 
-void reset_paint() { g_lent_dcs.clear(); }
+void reset_paint() {
+    g_lent_dcs.clear();
+}
 
 void invalidate(Window* w, const RECT* rect, bool erase, bool include_children) {
     if (!w) return;
@@ -269,9 +287,11 @@ void invalidate_nonclient(Window* w) {
 void paint_and_present_all() {
     if (!has_backend()) return;
     std::vector<HWND> tops;
-    for (Window* w : top_level_windows()) tops.push_back(w->handle);
+    for (Window* w : top_level_windows())
+        tops.push_back(w->handle);
     paint_pending_frames();
-    for (HWND h : tops) paint_tree(h, false);
+    for (HWND h : tops)
+        paint_tree(h, false);
     // Something may still be queued when the first pixels go out; the exit then waits for the
     // pass that leaves nothing pending, whether or not that pass had more to present.
     static bool presented_any = false;
@@ -338,8 +358,10 @@ extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, void* region, U
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
         std::vector<HWND> handles;
         handles.reserve(targets.size());
-        for (Window* t : targets) handles.push_back(t->handle);
-        for (HWND h : handles) paint_tree(h, true);
+        for (Window* t : targets)
+            handles.push_back(t->handle);
+        for (HWND h : handles)
+            paint_tree(h, true);
     }
     return TRUE;
 }
@@ -401,4 +423,6 @@ extern "C" HDC WINAPI GetWindowDC(HWND hwnd) {
     return w ? window_dc(w) : nullptr;
 }
 
-extern "C" int WINAPI ReleaseDC(HWND hwnd, HDC hdc) { return give_back_dc(hdc) ? 1 : 0; }
+extern "C" int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
+    return give_back_dc(hdc) ? 1 : 0;
+}

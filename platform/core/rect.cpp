@@ -8,7 +8,9 @@ using plat::is_empty_rect;
 namespace {
 
 // The native platform's rectangle helpers wrap around at the ends of the int range.
-int wrap_add(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
+int wrap_add(int a, int b) {
+    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
 
 }  // namespace
 
@@ -18,7 +20,9 @@ extern "C" BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bo
     return TRUE;
 }
 
-extern "C" BOOL WINAPI SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
+extern "C" BOOL WINAPI SetRectEmpty(LPRECT rect) {
+    return SetRect(rect, 0, 0, 0, 0);
+}
 
 extern "C" BOOL WINAPI CopyRect(LPRECT dst, const RECT* src) {
     if (!dst || !src) return FALSE;
@@ -28,13 +32,15 @@ extern "C" BOOL WINAPI CopyRect(LPRECT dst, const RECT* src) {
 
 extern "C" BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy) {
     if (!rect) return FALSE;
-    *rect = RECT{wrap_add(rect->left, -dx), wrap_add(rect->top, -dy), wrap_add(rect->right, dx), wrap_add(rect->bottom, dy)};
+    *rect = RECT{wrap_add(rect->left, -dx), wrap_add(rect->top, -dy), wrap_add(rect->right, dx),
+                 wrap_add(rect->bottom, dy)};
     return TRUE;
 }
 
 extern "C" BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy) {
     if (!rect) return FALSE;
-    *rect = RECT{wrap_add(rect->left, dx), wrap_add(rect->top, dy), wrap_add(rect->right, dx), wrap_add(rect->bottom, dy)};
+    *rect =
+        RECT{wrap_add(rect->left, dx), wrap_add(rect->top, dy), wrap_add(rect->right, dx), wrap_add(rect->bottom, dy)};
     return TRUE;
 }
 
@@ -56,9 +62,13 @@ extern "C" BOOL WINAPI UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
     return TRUE;
 }
 
-extern "C" BOOL WINAPI IsRectEmpty(const RECT* rect) { return !rect || is_empty_rect(*rect); }
+extern "C" BOOL WINAPI IsRectEmpty(const RECT* rect) {
+    return !rect || is_empty_rect(*rect);
+}
 
-extern "C" BOOL WINAPI PtInRect(const RECT* rect, POINT p) { return rect && plat::rect_contains(*rect, p); }
+extern "C" BOOL WINAPI PtInRect(const RECT* rect, POINT p) {
+    return rect && plat::rect_contains(*rect, p);
+}
 
 extern "C" BOOL WINAPI EqualRect(const RECT* a, const RECT* b) {
     if (!a || !b) return FALSE;

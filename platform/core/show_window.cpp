@@ -143,18 +143,35 @@ BOOL show_window(Window* w, int cmd) {
     BOOL was_visible = w->visible();
     bool activate = false;
     switch (cmd) {
-        case SW_HIDE: hide(w); break;
+        case SW_HIDE:
+            hide(w);
+            break;
         case SW_SHOWNORMAL:
         case SW_SHOWDEFAULT:
-        case SW_RESTORE: restore(w, true); activate = true; break;
-        case SW_SHOWNOACTIVATE: restore(w, true); break;
+        case SW_RESTORE:
+            restore(w, true);
+            activate = true;
+            break;
+        case SW_SHOWNOACTIVATE:
+            restore(w, true);
+            break;
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
-        case SW_SHOWMINNOACTIVE: minimize(w, true); break;
-        case SW_SHOWMAXIMIZED: maximize(w, true); activate = true; break;
-        case SW_SHOW: activate = true; break;
-        case SW_SHOWNA: break;
-        default: SetLastError(kErrorInvalidParameter); return FALSE;
+        case SW_SHOWMINNOACTIVE:
+            minimize(w, true);
+            break;
+        case SW_SHOWMAXIMIZED:
+            maximize(w, true);
+            activate = true;
+            break;
+        case SW_SHOW:
+            activate = true;
+            break;
+        case SW_SHOWNA:
+            break;
+        default:
+            SetLastError(kErrorInvalidParameter);
+            return FALSE;
     }
     if (cmd != SW_HIDE && (w = window_from_handle(hwnd))) show(w);
     if (activate) activate_shown(hwnd);

@@ -27,21 +27,29 @@ int metric_from_theme(int index) {
         case SM_CYVSCROLL:
         case SM_CXHSCROLL:
         case SM_CYVTHUMB:
-        case SM_CXHTHUMB: return theme::kScrollBarWidth;
-        case SM_CYCAPTION: return theme::kCaptionHeight;
+        case SM_CXHTHUMB:
+            return theme::kScrollBarWidth;
+        case SM_CYCAPTION:
+            return theme::kCaptionHeight;
         case SM_CXBORDER:
-        case SM_CYBORDER: return theme::kBorder;
+        case SM_CYBORDER:
+            return theme::kBorder;
         case SM_CXDLGFRAME:
         case SM_CYDLGFRAME:
         case SM_CXFRAME:
-        case SM_CYFRAME: return theme::kFrameWidth;
+        case SM_CYFRAME:
+            return theme::kFrameWidth;
         case SM_CXEDGE:
-        case SM_CYEDGE: return theme::kClientEdge;
+        case SM_CYEDGE:
+            return theme::kClientEdge;
         case SM_CXSIZE:
-        case SM_CYSIZE: return theme::kCaptionBoxSize;
+        case SM_CYSIZE:
+            return theme::kCaptionBoxSize;
         case SM_CXSMICON:
-        case SM_CYSMICON: return theme::kSmallIconSize;
-        default: return -1;
+        case SM_CYSMICON:
+            return theme::kSmallIconSize;
+        default:
+            return -1;
     }
 }
 
@@ -49,13 +57,20 @@ int metric_from_screen(int index) {
     SIZE screen = backend().screen_size();
     RECT work = backend().work_area();
     switch (index) {
-        case SM_CXSCREEN: return screen.cx;
-        case SM_CYSCREEN: return screen.cy;
-        case SM_CXFULLSCREEN: return width_of(work);
-        case SM_CYFULLSCREEN: return height_of(work) - theme::kCaptionHeight;
-        case SM_CXMAXIMIZED: return width_of(work);
-        case SM_CYMAXIMIZED: return height_of(work);
-        default: return -1;
+        case SM_CXSCREEN:
+            return screen.cx;
+        case SM_CYSCREEN:
+            return screen.cy;
+        case SM_CXFULLSCREEN:
+            return width_of(work);
+        case SM_CYFULLSCREEN:
+            return height_of(work) - theme::kCaptionHeight;
+        case SM_CXMAXIMIZED:
+            return width_of(work);
+        case SM_CYMAXIMIZED:
+            return height_of(work);
+        default:
+            return -1;
     }
 }
 
@@ -64,15 +79,21 @@ int fixed_metric(int index) {
         case SM_CXICON:
         case SM_CYICON:
         case SM_CXCURSOR:
-        case SM_CYCURSOR: return 32;
-        case SM_CYMENU: return 20;
-        case SM_CXMIN: return 112;
-        case SM_CYMIN: return 27;
+        case SM_CYCURSOR:
+            return 32;
+        case SM_CYMENU:
+            return 20;
+        case SM_CXMIN:
+            return 112;
+        case SM_CYMIN:
+            return 27;
         case SM_CXDOUBLECLK:
         case SM_CYDOUBLECLK:
         case SM_CXDRAG:
-        case SM_CYDRAG: return 4;
-        default: return 0;
+        case SM_CYDRAG:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -115,7 +136,9 @@ void reset_window_manager() {
     g_started = false;
 }
 
-void reset_started() { g_started = false; }
+void reset_started() {
+    g_started = false;
+}
 
 }  // namespace plat
 
@@ -137,9 +160,15 @@ extern "C" BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data
     return TRUE;
 }
 
-extern "C" DWORD WINAPI GetTickCount(void) { return has_backend() ? backend().now_ms() : 0; }
-extern "C" DWORD WINAPI GetLastError(void) { return g_last_error; }
-extern "C" void WINAPI SetLastError(DWORD error) { g_last_error = error; }
+extern "C" DWORD WINAPI GetTickCount(void) {
+    return has_backend() ? backend().now_ms() : 0;
+}
+extern "C" DWORD WINAPI GetLastError(void) {
+    return g_last_error;
+}
+extern "C" void WINAPI SetLastError(DWORD error) {
+    g_last_error = error;
+}
 
 // number * numerator / denominator with a 64-bit intermediate, rounded half away from zero.
 extern "C" int WINAPI MulDiv(int number, int numerator, int denominator) {
@@ -168,6 +197,10 @@ extern "C" int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...) {
     return n > 1023 ? 1023 : n;
 }
 
-extern "C" BOOL WINAPI MessageBeep(UINT type) { return TRUE; }
+extern "C" BOOL WINAPI MessageBeep(UINT type) {
+    return TRUE;
+}
 
-extern "C" void WINAPI InitCommonControls(void) { ensure_platform_started(); }
+extern "C" void WINAPI InitCommonControls(void) {
+    ensure_platform_started();
+}

@@ -80,7 +80,8 @@ std::string cp1252_from_utf16(std::u16string_view units) {
     std::string utf8;
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t cp = units[i];
-        bool pair = cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
+        bool pair =
+            cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
         if (pair) cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
         if (cp >= 0xD800 && cp < 0xE000) continue;  // a lone surrogate stands for nothing
         append_utf8(utf8, cp);

@@ -20,12 +20,16 @@ struct Timer {
     uint32_t due = 0;
 };
 
-std::vector<Timer> g_timers;          // running timers, oldest first
-UINT_PTR g_next_thread_timer = 1;     // ids for timers without a window
+std::vector<Timer> g_timers;       // running timers, oldest first
+UINT_PTR g_next_thread_timer = 1;  // ids for timers without a window
 
-uint32_t now() { return backend().now_ms(); }
+uint32_t now() {
+    return backend().now_ms();
+}
 
-bool is_due(const Timer& t, uint32_t at) { return static_cast<int32_t>(at - t.due) >= 0; }
+bool is_due(const Timer& t, uint32_t at) {
+    return static_cast<int32_t>(at - t.due) >= 0;
+}
 
 Timer* find_timer(HWND hwnd, UINT_PTR id) {
     for (Timer& t : g_timers) {
@@ -41,7 +45,8 @@ bool filter_accepts(const Timer& t, HWND filter) {
 }
 
 UINT_PTR new_thread_timer_id() {
-    while (find_timer(nullptr, g_next_thread_timer) || g_next_thread_timer == 0) ++g_next_thread_timer;
+    while (find_timer(nullptr, g_next_thread_timer) || g_next_thread_timer == 0)
+        ++g_next_thread_timer;
     return g_next_thread_timer++;
 }
 
@@ -65,7 +70,8 @@ int next_timer_timeout_ms() {
     if (g_timers.empty()) return -1;
     uint32_t at = now();
     int32_t soonest = INT32_MAX;
-    for (const Timer& t : g_timers) soonest = std::min(soonest, static_cast<int32_t>(t.due - at));
+    for (const Timer& t : g_timers)
+        soonest = std::min(soonest, static_cast<int32_t>(t.due - at));
     return std::max(soonest, 0);
 }
 
@@ -73,7 +79,9 @@ void kill_timers_of(HWND hwnd) {
     std::erase_if(g_timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
 }
 
-size_t live_timer_count() { return g_timers.size(); }
+size_t live_timer_count() {
+    return g_timers.size();
+}
 
 void reset_timers() {
     g_timers.clear();

@@ -43,19 +43,19 @@ struct Window {
     DWORD style = 0;
     DWORD ex_style = 0;
     HINSTANCE instance = nullptr;
-    LONG_PTR id = 0;            // child id (the hMenu argument of CreateWindowExA for children)
-    LONG_PTR user_data = 0;     // GWLP_USERDATA
-    std::vector<uint8_t> extra; // window_extra bytes (GetWindowLongPtrA with indices >= 0)
+    LONG_PTR id = 0;             // child id (the hMenu argument of CreateWindowExA for children)
+    LONG_PTR user_data = 0;      // GWLP_USERDATA
+    std::vector<uint8_t> extra;  // window_extra bytes (GetWindowLongPtrA with indices >= 0)
 
-    Window* parent = nullptr;   // null for top-level windows
-    Window* owner = nullptr;    // top-level windows only
+    Window* parent = nullptr;       // null for top-level windows
+    Window* owner = nullptr;        // top-level windows only
     std::vector<Window*> children;  // z-order, topmost first
 
     RECT rect{0, 0, 0, 0};
     RECT client{0, 0, 0, 0};
     ShowState show_state = ShowState::Normal;
-    RECT restore_rect{0, 0, 0, 0};  // the normal rectangle while minimised or maximised
-    bool restore_maximized = false; // minimised from the maximised state: restoring maximises
+    RECT restore_rect{0, 0, 0, 0};   // the normal rectangle while minimised or maximised
+    bool restore_maximized = false;  // minimised from the maximised state: restoring maximises
 
     // Painting: the pending update area in client coordinates, as one bounding rectangle.
     RECT update{0, 0, 0, 0};

@@ -13,7 +13,9 @@ namespace {
 std::vector<std::unique_ptr<WindowClass>> g_classes;  // every registered class
 ATOM g_next_atom = 0xC000;                            // class atoms live in the string-atom range
 
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower_ascii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool matches(const WindowClass& cls, LPCSTR name) {
     if (IS_INTRESOURCE(name)) return cls.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
@@ -77,7 +79,9 @@ WindowClass* find_class(LPCSTR name, HINSTANCE instance) {
     return nullptr;
 }
 
-void reset_classes() { g_classes.clear(); }
+void reset_classes() {
+    g_classes.clear();
+}
 
 ATOM register_system_class(const WNDCLASSEXA& wc) {
     if (!valid_class_request(&wc)) return 0;

@@ -29,30 +29,56 @@ bool write_extra(Window* w, int index, T value, T& old) {
 
 bool read_field(const Window* w, int index, LONG_PTR& value) {
     switch (index) {
-        case GWL_STYLE: value = static_cast<LONG_PTR>(static_cast<LONG>(w->style)); return true;
-        case GWL_EXSTYLE: value = static_cast<LONG_PTR>(static_cast<LONG>(w->ex_style)); return true;
-        case GWLP_WNDPROC: value = reinterpret_cast<LONG_PTR>(w->proc); return true;
-        case GWLP_HINSTANCE: value = reinterpret_cast<LONG_PTR>(w->instance); return true;
-        case GWLP_ID: value = w->id; return true;
-        case GWLP_USERDATA: value = w->user_data; return true;
+        case GWL_STYLE:
+            value = static_cast<LONG_PTR>(static_cast<LONG>(w->style));
+            return true;
+        case GWL_EXSTYLE:
+            value = static_cast<LONG_PTR>(static_cast<LONG>(w->ex_style));
+            return true;
+        case GWLP_WNDPROC:
+            value = reinterpret_cast<LONG_PTR>(w->proc);
+            return true;
+        case GWLP_HINSTANCE:
+            value = reinterpret_cast<LONG_PTR>(w->instance);
+            return true;
+        case GWLP_ID:
+            value = w->id;
+            return true;
+        case GWLP_USERDATA:
+            value = w->user_data;
+            return true;
         case GWLP_HWNDPARENT: {
             Window* p = w->is_child() ? w->parent : w->owner;
             value = reinterpret_cast<LONG_PTR>(p ? p->handle : nullptr);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool write_field(Window* w, int index, LONG_PTR value) {
     switch (index) {
-        case GWL_STYLE: w->style = static_cast<DWORD>(value); return true;
-        case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); return true;
-        case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); return true;
-        case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); return true;
-        case GWLP_ID: w->id = value; return true;
-        case GWLP_USERDATA: w->user_data = value; return true;
-        default: return false;
+        case GWL_STYLE:
+            w->style = static_cast<DWORD>(value);
+            return true;
+        case GWL_EXSTYLE:
+            w->ex_style = static_cast<DWORD>(value);
+            return true;
+        case GWLP_WNDPROC:
+            w->proc = reinterpret_cast<WNDPROC>(value);
+            return true;
+        case GWLP_HINSTANCE:
+            w->instance = reinterpret_cast<HINSTANCE>(value);
+            return true;
+        case GWLP_ID:
+            w->id = value;
+            return true;
+        case GWLP_USERDATA:
+            w->user_data = value;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -110,9 +136,15 @@ void drop_focus_inside(Window* w) {
 
 using namespace plat;
 
-extern "C" LONG WINAPI GetWindowLongA(HWND hwnd, int index) { return get_long<LONG>(hwnd, index); }
-extern "C" LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) { return set_long<LONG>(hwnd, index, value); }
-extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) { return get_long<LONG_PTR>(hwnd, index); }
+extern "C" LONG WINAPI GetWindowLongA(HWND hwnd, int index) {
+    return get_long<LONG>(hwnd, index);
+}
+extern "C" LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
+    return set_long<LONG>(hwnd, index, value);
+}
+extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
+    return get_long<LONG_PTR>(hwnd, index);
+}
 extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     return set_long<LONG_PTR>(hwnd, index, value);
 }
@@ -129,7 +161,8 @@ extern "C" int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) {
     Window* w = window_from_handle(hwnd);
     if (!w || !buffer || maxCount <= 0) return 0;
     buffer[0] = '\0';
-    return static_cast<int>(send_message(w, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        send_message(w, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 extern "C" int WINAPI GetWindowTextLengthA(HWND hwnd) {

@@ -17,9 +17,9 @@ namespace {
 // ends keep what their procedures allocated reachable, and no window procedure runs during
 // static destruction.
 HandleTable<Window>& g_windows = *new HandleTable<Window>(HandleKind::Window);
-std::vector<Window*> g_top_levels;                  // top-level windows, topmost first
-Window* g_desktop = nullptr;                        // the screen as a window; made on first use
-int g_cascade = 0;                                  // where the next default-placed window goes
+std::vector<Window*> g_top_levels;  // top-level windows, topmost first
+Window* g_desktop = nullptr;        // the screen as a window; made on first use
+int g_cascade = 0;                  // where the next default-placed window goes
 
 bool in_popup_layer(const Window* w) {
     return (w->style & WS_POPUP) && ((w->ex_style & WS_EX_TOOLWINDOW) || (w->style & WS_CAPTION) != WS_CAPTION);
@@ -150,7 +150,8 @@ void send_destroy(HWND hwnd) {  // parents before children
     w = window_from_handle(hwnd);
     if (!w) return;
     std::vector<HWND> children;
-    for (Window* c : w->children) children.push_back(c->handle);
+    for (Window* c : w->children)
+        children.push_back(c->handle);
     for (HWND c : children) {
         Window* child = window_from_handle(c);
         if (!child || child->destroying) continue;
@@ -163,8 +164,10 @@ void send_nc_destroy(HWND hwnd) {  // children before parents
     Window* w = window_from_handle(hwnd);
     if (!w) return;
     std::vector<HWND> children;
-    for (Window* c : w->children) children.push_back(c->handle);
-    for (HWND c : children) send_nc_destroy(c);
+    for (Window* c : w->children)
+        children.push_back(c->handle);
+    for (HWND c : children)
+        send_nc_destroy(c);
     w = window_from_handle(hwnd);
     if (!w) return;
     forget_window(w);
@@ -185,7 +188,8 @@ void destroy_owned(Window* w) {
     for (Window* top : g_top_levels) {
         if (top->owner == w) owned.push_back(top->handle);
     }
-    for (HWND h : owned) DestroyWindow(h);
+    for (HWND h : owned)
+        DestroyWindow(h);
 }
 
 void destroy_window(Window* w) {
@@ -237,16 +241,23 @@ void apply_initial_show(HWND hwnd, DWORD requested) {
 
 }  // namespace
 
-Window* window_from_handle(HWND hwnd) { return g_windows.get(hwnd); }
+Window* window_from_handle(HWND hwnd) {
+    return g_windows.get(hwnd);
+}
 
 Window* top_level_of(Window* window) {
-    while (window && window->parent) window = window->parent;
+    while (window && window->parent)
+        window = window->parent;
     return window;
 }
 
-size_t live_window_count() { return g_windows.live_count() - (g_desktop ? 1 : 0); }
+size_t live_window_count() {
+    return g_windows.live_count() - (g_desktop ? 1 : 0);
+}
 
-const std::vector<Window*>& top_level_windows() { return g_top_levels; }
+const std::vector<Window*>& top_level_windows() {
+    return g_top_levels;
+}
 
 Window* desktop_window() {
     if (!g_desktop) make_desktop();
@@ -272,7 +283,8 @@ void raise_top_level(Window* window) {
     std::erase(g_top_levels, window);
     auto at = g_top_levels.begin();
     if (!in_popup_layer(window)) {
-        while (at != g_top_levels.end() && in_popup_layer(*at)) ++at;
+        while (at != g_top_levels.end() && in_popup_layer(*at))
+            ++at;
     }
     g_top_levels.insert(at, window);
     if (window->surface_id) backend().raise_surface(window->surface_id);
@@ -281,7 +293,8 @@ void raise_top_level(Window* window) {
 void destroy_all_windows() {
     std::vector<HWND> open;
     open.reserve(g_top_levels.size());
-    for (Window* w : g_top_levels) open.push_back(w->handle);
+    for (Window* w : g_top_levels)
+        open.push_back(w->handle);
     for (HWND h : open) {
         if (window_from_handle(h)) DestroyWindow(h);
     }
@@ -315,9 +328,9 @@ LRESULT send_message(Window* window, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 using namespace plat;
 
-extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                                       int y, int width, int height, HWND parentHandle, HMENU menu,
-                                       HINSTANCE instance, LPVOID param) {
+extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                                       int width, int height, HWND parentHandle, HMENU menu, HINSTANCE instance,
+                                       LPVOID param) {
     ensure_platform_started();
     WindowClass* cls = find_class(className, instance);
     if (!cls) {
@@ -336,8 +349,8 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
     }
     Window* parent = (style & WS_CHILD) ? parent_arg : nullptr;
     Window* owner = (style & WS_CHILD) ? nullptr : top_level_of(parent_arg);
-    CREATESTRUCTA cs{param, instance, menu, parentHandle, height, width, y, x, static_cast<LONG>(style), windowName,
-                     className, exStyle};
+    CREATESTRUCTA cs{param,      instance,  menu,   parentHandle, height, width, y, x, static_cast<LONG>(style),
+                     windowName, className, exStyle};
     Window* w = new_window(cls, cs, parent, owner);
     if (!w) return nullptr;
     cs.x = w->rect.left;
@@ -360,7 +373,9 @@ extern "C" BOOL WINAPI DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-extern "C" BOOL WINAPI IsWindow(HWND hwnd) { return window_from_handle(hwnd) != nullptr; }
+extern "C" BOOL WINAPI IsWindow(HWND hwnd) {
+    return window_from_handle(hwnd) != nullptr;
+}
 
 extern "C" HWND WINAPI GetDesktopWindow(void) {
     ensure_platform_started();
@@ -401,12 +416,16 @@ extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
         case GW_HWNDFIRST:
         case GW_HWNDLAST:
         case GW_HWNDNEXT:
-        case GW_HWNDPREV: return sibling(w, cmd);
-        case GW_OWNER: return w->owner ? w->owner->handle : nullptr;
+        case GW_HWNDPREV:
+            return sibling(w, cmd);
+        case GW_OWNER:
+            return w->owner ? w->owner->handle : nullptr;
         case GW_CHILD:
             if (w == g_desktop) return g_top_levels.empty() ? nullptr : g_top_levels.front()->handle;
             return w->children.empty() ? nullptr : w->children.front()->handle;
-        default: SetLastError(kErrorInvalidParameter); return nullptr;
+        default:
+            SetLastError(kErrorInvalidParameter);
+            return nullptr;
     }
 }
 
@@ -414,14 +433,18 @@ extern "C" HWND WINAPI GetAncestor(HWND hwnd, UINT flags) {
     Window* w = window_from_handle(hwnd);
     if (!w || w == g_desktop) return nullptr;
     switch (flags) {
-        case GA_PARENT: return w->parent ? w->parent->handle : GetDesktopWindow();
-        case GA_ROOT: return top_level_of(w)->handle;
+        case GA_PARENT:
+            return w->parent ? w->parent->handle : GetDesktopWindow();
+        case GA_ROOT:
+            return top_level_of(w)->handle;
         case GA_ROOTOWNER: {
             Window* root = top_level_of(w);
-            while (root->owner) root = root->owner;
+            while (root->owner)
+                root = root->owner;
             return root->handle;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 

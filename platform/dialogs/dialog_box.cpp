@@ -40,7 +40,9 @@ HFONT create_dialog_font(const DialogTemplate& tmpl) {
                        DEFAULT_PITCH | FF_DONTCARE, tmpl.face.c_str());
 }
 
-DWORD dialog_style(const DialogTemplate& tmpl) { return tmpl.style & ~static_cast<DWORD>(WS_VISIBLE); }
+DWORD dialog_style(const DialogTemplate& tmpl) {
+    return tmpl.style & ~static_cast<DWORD>(WS_VISIBLE);
+}
 
 DWORD dialog_ex_style(const DialogTemplate& tmpl) {
     return tmpl.ex_style | ((tmpl.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
@@ -57,7 +59,8 @@ RECT work_area() {
 POINT dialog_origin(const DialogTemplate& tmpl, HWND owner, SIZE units, SIZE outer) {
     if (tmpl.style & DS_CENTER) {
         RECT area = work_area();
-        return POINT{area.left + (area.right - area.left - outer.cx) / 2, area.top + (area.bottom - area.top - outer.cy) / 2};
+        return POINT{area.left + (area.right - area.left - outer.cx) / 2,
+                     area.top + (area.bottom - area.top - outer.cy) / 2};
     }
     POINT origin{0, 0};
     if (owner && !(tmpl.style & DS_ABSALIGN)) ClientToScreen(owner, &origin);

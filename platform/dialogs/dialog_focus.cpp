@@ -15,14 +15,18 @@ namespace plat::dialogs {
 
 namespace {
 
-DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+DWORD style_of(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
 
 bool can_take_focus(HWND hwnd) {
     DWORD style = style_of(hwnd);
     return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
-bool is_tab_stop(HWND hwnd) { return can_take_focus(hwnd) && (style_of(hwnd) & WS_TABSTOP); }
+bool is_tab_stop(HWND hwnd) {
+    return can_take_focus(hwnd) && (style_of(hwnd) & WS_TABSTOP);
+}
 
 std::vector<HWND> controls_of(HWND dialog) {
     std::vector<HWND> controls;
@@ -39,9 +43,13 @@ int index_of(const std::vector<HWND>& controls, HWND control) {
     return -1;
 }
 
-bool is_push_button(LRESULT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
+bool is_push_button(LRESULT code) {
+    return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
 
-LRESULT dialog_code(HWND control) { return control ? SendMessageA(control, WM_GETDLGCODE, 0, 0) : 0; }
+LRESULT dialog_code(HWND control) {
+    return control ? SendMessageA(control, WM_GETDLGCODE, 0, 0) : 0;
+}
 
 void set_button_type(HWND button, DWORD type) {
     DWORD own_bits = style_of(button) & 0xFFFFu & ~static_cast<DWORD>(BS_TYPEMASK);
@@ -82,9 +90,11 @@ HWND next_group_item(HWND dialog, HWND control, bool previous) {
     int at = index_of(controls, dialog_child_holding(dialog, control));
     if (at < 0) return nullptr;
     int begin = at;
-    while (begin > 0 && !(style_of(controls[static_cast<size_t>(begin)]) & WS_GROUP)) --begin;
+    while (begin > 0 && !(style_of(controls[static_cast<size_t>(begin)]) & WS_GROUP))
+        --begin;
     int end = at + 1;
-    while (end < static_cast<int>(controls.size()) && !(style_of(controls[static_cast<size_t>(end)]) & WS_GROUP)) ++end;
+    while (end < static_cast<int>(controls.size()) && !(style_of(controls[static_cast<size_t>(end)]) & WS_GROUP))
+        ++end;
     int size = end - begin;
     for (int step = 1; step < size; ++step) {
         int i = begin + ((at - begin + (previous ? -step : step)) % size + size) % size;

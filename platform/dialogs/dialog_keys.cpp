@@ -17,7 +17,9 @@ namespace plat::dialogs {
 
 namespace {
 
-bool shift_down() { return GetKeyState(VK_SHIFT) < 0; }
+bool shift_down() {
+    return GetKeyState(VK_SHIFT) < 0;
+}
 
 void send_command(HWND dialog, int id, HWND control) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
@@ -70,14 +72,22 @@ bool handle_key(HWND dialog, const MSG& msg) {
     LRESULT code = SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
     if (code & DLGC_WANTMESSAGE) return false;
     switch (msg.wParam) {
-        case VK_TAB: return !(code & DLGC_WANTTAB) && on_tab(dialog, msg.hwnd);
-        case VK_LEFT: [[fallthrough]];
-        case VK_UP: return !(code & DLGC_WANTARROWS) && on_arrow(dialog, msg.hwnd, true);
-        case VK_RIGHT: [[fallthrough]];
-        case VK_DOWN: return !(code & DLGC_WANTARROWS) && on_arrow(dialog, msg.hwnd, false);
-        case VK_RETURN: return on_enter(dialog, msg.hwnd, code);
-        case VK_ESCAPE: return on_escape(dialog);
-        default: return false;
+        case VK_TAB:
+            return !(code & DLGC_WANTTAB) && on_tab(dialog, msg.hwnd);
+        case VK_LEFT:
+            [[fallthrough]];
+        case VK_UP:
+            return !(code & DLGC_WANTARROWS) && on_arrow(dialog, msg.hwnd, true);
+        case VK_RIGHT:
+            [[fallthrough]];
+        case VK_DOWN:
+            return !(code & DLGC_WANTARROWS) && on_arrow(dialog, msg.hwnd, false);
+        case VK_RETURN:
+            return on_enter(dialog, msg.hwnd, code);
+        case VK_ESCAPE:
+            return on_escape(dialog);
+        default:
+            return false;
     }
 }
 
@@ -108,8 +118,8 @@ extern "C" BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
     if (!IsWindow(dialog) || !msg) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
     follow_focus(dialog);
-    bool taken = (msg->message == WM_KEYDOWN && handle_key(dialog, *msg)) ||
-                 (msg->message == WM_CHAR && swallow_char(*msg));
+    bool taken =
+        (msg->message == WM_KEYDOWN && handle_key(dialog, *msg)) || (msg->message == WM_CHAR && swallow_char(*msg));
     if (!taken) {
         TranslateMessage(msg);
         DispatchMessageA(msg);

@@ -65,7 +65,9 @@ LRESULT on_close(HWND dialog) {
     return 0;
 }
 
-bool holds_focus(HWND dialog, HWND window) { return window && IsWindow(window) && IsChild(dialog, window); }
+bool holds_focus(HWND dialog, HWND window) {
+    return window && IsWindow(window) && IsChild(dialog, window);
+}
 
 // Leaving, the dialog remembers which control had the focus; coming back, it gives it back.
 LRESULT on_activate(HWND dialog, DialogState* state, WPARAM wParam, LPARAM lParam) {
@@ -90,8 +92,7 @@ LRESULT on_setfocus(HWND dialog, DialogState* state) {
 // wParam names the control when lParam's low word is set; otherwise it asks for the next (0)
 // or the previous tab stop.
 LRESULT on_nextdlgctl(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                 : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
+    HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
     if (target && IsChild(dialog, target)) focus_control(dialog, target, true);
     return 0;
 }
@@ -116,25 +117,44 @@ LRESULT on_setfont(DialogState* state, WPARAM wParam) {
 LRESULT default_dialog_message(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     DialogState* state = dialog_state(dialog);
     switch (msg) {
-        case WM_INITDIALOG: return TRUE;  // no dialog procedure: focus the first tab stop
-        case WM_CLOSE: return on_close(dialog);
-        case WM_ACTIVATE: return on_activate(dialog, state, wParam, lParam);
-        case WM_SETFOCUS: return on_setfocus(dialog, state);
-        case WM_NEXTDLGCTL: return on_nextdlgctl(dialog, wParam, lParam);
-        case DM_GETDEFID: return on_getdefid(dialog);
-        case DM_SETDEFID: return on_setdefid(dialog, state, wParam);
-        case WM_GETDLGCODE: return 0;
-        case WM_ERASEBKGND: return on_erasebkgnd(dialog, reinterpret_cast<HDC>(wParam));
-        case WM_SETFONT: return on_setfont(state, wParam);
-        case WM_GETFONT: return state ? reinterpret_cast<LRESULT>(state->font) : 0;
-        case kCtlColorMsgBox: [[fallthrough]];
-        case WM_CTLCOLOREDIT: [[fallthrough]];
-        case WM_CTLCOLORLISTBOX: [[fallthrough]];
-        case WM_CTLCOLORBTN: [[fallthrough]];
-        case WM_CTLCOLORDLG: [[fallthrough]];
-        case WM_CTLCOLORSCROLLBAR: [[fallthrough]];
-        case WM_CTLCOLORSTATIC: return default_ctlcolor(msg, reinterpret_cast<HDC>(wParam));
-        default: return DefWindowProcA(dialog, msg, wParam, lParam);
+        case WM_INITDIALOG:
+            return TRUE;  // no dialog procedure: focus the first tab stop
+        case WM_CLOSE:
+            return on_close(dialog);
+        case WM_ACTIVATE:
+            return on_activate(dialog, state, wParam, lParam);
+        case WM_SETFOCUS:
+            return on_setfocus(dialog, state);
+        case WM_NEXTDLGCTL:
+            return on_nextdlgctl(dialog, wParam, lParam);
+        case DM_GETDEFID:
+            return on_getdefid(dialog);
+        case DM_SETDEFID:
+            return on_setdefid(dialog, state, wParam);
+        case WM_GETDLGCODE:
+            return 0;
+        case WM_ERASEBKGND:
+            return on_erasebkgnd(dialog, reinterpret_cast<HDC>(wParam));
+        case WM_SETFONT:
+            return on_setfont(state, wParam);
+        case WM_GETFONT:
+            return state ? reinterpret_cast<LRESULT>(state->font) : 0;
+        case kCtlColorMsgBox:
+            [[fallthrough]];
+        case WM_CTLCOLOREDIT:
+            [[fallthrough]];
+        case WM_CTLCOLORLISTBOX:
+            [[fallthrough]];
+        case WM_CTLCOLORBTN:
+            [[fallthrough]];
+        case WM_CTLCOLORDLG:
+            [[fallthrough]];
+        case WM_CTLCOLORSCROLLBAR:
+            [[fallthrough]];
+        case WM_CTLCOLORSTATIC:
+            return default_ctlcolor(msg, reinterpret_cast<HDC>(wParam));
+        default:
+            return DefWindowProcA(dialog, msg, wParam, lParam);
     }
 }
 

@@ -12,11 +12,11 @@ constexpr int kStateOffset = static_cast<int>(DWLP_USER + sizeof(LONG_PTR));
 constexpr int kDialogExtraBytes = kStateOffset + static_cast<int>(sizeof(void*));
 
 struct DialogState {
-    HFONT font = nullptr;  // the template's font (the dialog owns it), or null for the system font
-    SIZE base_units{0, 0}; // horizontal and vertical dialog base units in pixels
-    HWND saved_focus = nullptr;  // the control that had the focus when the dialog was deactivated
+    HFONT font = nullptr;          // the template's font (the dialog owns it), or null for the system font
+    SIZE base_units{0, 0};         // horizontal and vertical dialog base units in pixels
+    HWND saved_focus = nullptr;    // the control that had the focus when the dialog was deactivated
     HWND tracked_focus = nullptr;  // the focus the default button last followed
-    int default_id = 0;    // DM_SETDEFID; 0 until the dialog manager or the program sets one
+    int default_id = 0;            // DM_SETDEFID; 0 until the dialog manager or the program sets one
     HWND owner = nullptr;
     bool owner_disabled = false;  // the modal loop disabled the owner and must enable it again
     bool ended = false;

@@ -35,7 +35,8 @@ std::string command_line(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::unique_ptr<plat::Backend> backend = wants_headless() ? plat::make_headless_backend() : plat::make_sdl_backend();
+    std::unique_ptr<plat::Backend> backend =
+        wants_headless() ? plat::make_headless_backend() : plat::make_sdl_backend();
     std::string error;
     if (!backend->open(error)) {
         std::fprintf(stderr,

@@ -36,7 +36,8 @@ T dc_attribute(HDC hdc, T DeviceContext::*field, std::type_identity_t<T> failed)
 
 // Replaces one attribute and returns the old value, as the Set* functions report it.
 template <class T>
-T exchange_dc_attribute(HDC hdc, T DeviceContext::*field, std::type_identity_t<T> value, std::type_identity_t<T> failed) {
+T exchange_dc_attribute(HDC hdc, T DeviceContext::*field, std::type_identity_t<T> value,
+                        std::type_identity_t<T> failed) {
     DeviceContext* dc = find_dc(hdc);
     return dc ? std::exchange(dc->*field, value) : failed;
 }
@@ -59,7 +60,9 @@ HGDIOBJ select_into(DeviceContext& dc, HGDIOBJ object) {
 
 }  // namespace
 
-DeviceContext* find_dc(HDC hdc) { return dcs().get(hdc); }
+DeviceContext* find_dc(HDC hdc) {
+    return dcs().get(hdc);
+}
 
 bool is_selected_anywhere(const void* object) {
     bool found = false;
@@ -69,7 +72,9 @@ bool is_selected_anywhere(const void* object) {
     return found;
 }
 
-void reset_dcs() { dcs().clear(); }
+void reset_dcs() {
+    dcs().clear();
+}
 
 HDC create_dc(const DcTarget& target) {
     if (!target.surface) return nullptr;
@@ -81,7 +86,9 @@ HDC create_dc(const DcTarget& target) {
     return static_cast<HDC>(dcs().add(std::move(dc)));
 }
 
-bool destroy_dc(HDC hdc) { return dcs().remove(hdc); }
+bool destroy_dc(HDC hdc) {
+    return dcs().remove(hdc);
+}
 
 const DcTarget* dc_target(HDC hdc) {
     const DeviceContext* dc = find_dc(hdc);
@@ -93,7 +100,9 @@ void set_dc_target(HDC hdc, const DcTarget& target) {
     if (dc && target.surface) dc->target = target;
 }
 
-size_t live_dc_count() { return dcs().live_count(); }
+size_t live_dc_count() {
+    return dcs().live_count();
+}
 
 }  // namespace plat::gdi
 
@@ -114,20 +123,26 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
     return exchange_dc_attribute(hdc, &DeviceContext::text_color, color & 0xFFFFFF, CLR_INVALID);
 }
 
-COLORREF WINAPI GetTextColor(HDC hdc) { return dc_attribute(hdc, &DeviceContext::text_color, CLR_INVALID); }
+COLORREF WINAPI GetTextColor(HDC hdc) {
+    return dc_attribute(hdc, &DeviceContext::text_color, CLR_INVALID);
+}
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
     return exchange_dc_attribute(hdc, &DeviceContext::bk_color, color & 0xFFFFFF, CLR_INVALID);
 }
 
-COLORREF WINAPI GetBkColor(HDC hdc) { return dc_attribute(hdc, &DeviceContext::bk_color, CLR_INVALID); }
+COLORREF WINAPI GetBkColor(HDC hdc) {
+    return dc_attribute(hdc, &DeviceContext::bk_color, CLR_INVALID);
+}
 
 int WINAPI SetBkMode(HDC hdc, int mode) {
     if (mode != OPAQUE && mode != TRANSPARENT) return 0;
     return exchange_dc_attribute(hdc, &DeviceContext::bk_mode, mode, 0);
 }
 
-int WINAPI GetBkMode(HDC hdc) { return dc_attribute(hdc, &DeviceContext::bk_mode, 0); }
+int WINAPI GetBkMode(HDC hdc) {
+    return dc_attribute(hdc, &DeviceContext::bk_mode, 0);
+}
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DeviceContext* dc = find_dc(hdc);

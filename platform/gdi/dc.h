@@ -12,7 +12,7 @@ namespace plat::gdi {
 
 struct DcTarget {
     Surface* surface = nullptr;
-    POINT origin{0, 0};  // surface coordinates of the target's (0, 0)
+    POINT origin{0, 0};     // surface coordinates of the target's (0, 0)
     RECT clip{0, 0, 0, 0};  // surface coordinates; drawing never leaves it
     HWND window = nullptr;  // the window the DC belongs to, or null for memory DCs
 };

@@ -81,7 +81,8 @@ void wrap(const Paragraph& p, int max_width, const MeasureFn& measure, std::vect
 void add_ellipsis(TextLine& line, int max_width, const MeasureFn& measure) {
     if (line.width <= max_width) return;
     int room = max_width - measure(kEllipsis);
-    while (!line.text.empty() && measure(line.text) > room) line.text.pop_back();
+    while (!line.text.empty() && measure(line.text) > room)
+        line.text.pop_back();
     if (line.underline >= static_cast<int>(line.text.size())) line.underline = -1;
     line.text += kEllipsis;
     line.width = measure(line.text);
@@ -94,11 +95,14 @@ std::vector<TextLine> layout_text(std::string_view text, int max_width, UINT for
     for (std::string_view part : split_paragraphs(text, format)) {
         Paragraph p = (format & DT_NOPREFIX) ? Paragraph{std::string(part), -1} : strip_prefixes(part);
         bool breaks = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-        if (breaks) wrap(p, max_width, measure, lines);
-        else lines.push_back(make_line(p, 0, p.text.size(), measure));
+        if (breaks)
+            wrap(p, max_width, measure, lines);
+        else
+            lines.push_back(make_line(p, 0, p.text.size(), measure));
     }
     if (format & DT_END_ELLIPSIS) {
-        for (TextLine& line : lines) add_ellipsis(line, max_width, measure);
+        for (TextLine& line : lines)
+            add_ellipsis(line, max_width, measure);
     }
     return lines;
 }
@@ -150,7 +154,8 @@ void draw_line(DeviceContext& dc, Canvas& canvas, FaceAtSize& face, const TextLi
 
 int widest(const std::vector<TextLine>& lines) {
     int width = 0;
-    for (const TextLine& line : lines) width = std::max(width, line.width);
+    for (const TextLine& line : lines)
+        width = std::max(width, line.width);
     return width;
 }
 

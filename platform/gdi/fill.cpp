@@ -10,7 +10,9 @@
 namespace plat::gdi {
 namespace {
 
-uint32_t sys_pixel(int index) { return pixel_from_colorref(theme::system_color(index)); }
+uint32_t sys_pixel(int index) {
+    return pixel_from_colorref(theme::system_color(index));
+}
 
 // The four 1-pixel sides of a rectangle, each pixel in exactly one of them.
 struct Sides {
@@ -30,7 +32,8 @@ Sides sides_of(const RECT& r) {
 
 void frame(Canvas& canvas, const RECT& r, uint32_t pixel) {
     Sides s = sides_of(r);
-    for (const RECT& side : {s.top, s.bottom, s.left, s.right}) canvas.fill(side, pixel);
+    for (const RECT& side : {s.top, s.bottom, s.left, s.right})
+        canvas.fill(side, pixel);
 }
 
 // Inverts every other pixel of one side, chosen by the parity of x + y so that the dots line
@@ -138,7 +141,8 @@ BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rect) {
     if (plat::gdi::rect_empty(*rect)) return TRUE;
     Canvas canvas(dc->target);
     plat::gdi::Sides s = plat::gdi::sides_of(*rect);
-    for (const RECT& side : {s.top, s.bottom, s.left, s.right}) plat::gdi::invert_dotted(canvas, side);
+    for (const RECT& side : {s.top, s.bottom, s.left, s.right})
+        plat::gdi::invert_dotted(canvas, side);
     return TRUE;
 }
 

@@ -12,8 +12,8 @@
 namespace plat::gdi {
 namespace {
 
-constexpr LONG kSystemFontHeight = 16;  // cell height of the native system font
-constexpr LONG kGuiFontHeight = -11;    // 8 pt at 96 DPI
+constexpr LONG kSystemFontHeight = 16;    // cell height of the native system font
+constexpr LONG kGuiFontHeight = -11;      // 8 pt at 96 DPI
 constexpr LONG kCaptionFontHeight = -13;  // titles: a little larger than dialog text, bold
 
 HandleTable<Font>& fonts() {
@@ -82,7 +82,9 @@ TEXTMETRICA text_metrics(const Font& font) {
 
 }  // namespace
 
-const Font* find_font(HFONT font) { return fonts().get(font); }
+const Font* find_font(HFONT font) {
+    return fonts().get(font);
+}
 
 FaceAtSize& face_of(HFONT font) {
     const Font* f = find_font(font);
@@ -111,21 +113,29 @@ HFONT stock_font(int index) {
     return nullptr;
 }
 
-HFONT system_font() { return stock_font(SYSTEM_FONT); }
+HFONT system_font() {
+    return stock_font(SYSTEM_FONT);
+}
 
 HFONT caption_font() {
     static HFONT font = nullptr;
     if (!find_font(font)) font = add_font(logfont(kCaptionFontHeight, FW_BOLD, "MS Shell Dlg"), true);
     return font;
 }
-HFONT default_gui_font() { return stock_font(DEFAULT_GUI_FONT); }
+HFONT default_gui_font() {
+    return stock_font(DEFAULT_GUI_FONT);
+}
 
 void reset_fonts() {
     fonts().remove_if([](const Font& font) { return !font.permanent; });
 }
 
-size_t font_count() { return fonts().live_count() - permanent_fonts(); }
-size_t live_font_count() { return font_count(); }
+size_t font_count() {
+    return fonts().live_count() - permanent_fonts();
+}
+size_t live_font_count() {
+    return font_count();
+}
 
 }  // namespace plat::gdi
 

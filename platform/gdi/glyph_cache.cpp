@@ -49,7 +49,8 @@ constexpr std::array<FamilyAlias, 10> kAliases = {{
 }};
 
 std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -123,7 +124,8 @@ std::optional<FaceFile> any_font() {
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
     std::optional<FaceFile> file;
-    for (int i = 0; set && i < set->nfont && !file; ++i) file = file_of(set->fonts[i]);
+    for (int i = 0; set && i < set->nfont && !file; ++i)
+        file = file_of(set->fonts[i]);
     if (set) FcFontSetDestroy(set);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);

@@ -82,7 +82,8 @@ IconPixels box_scale(const IconPixels& src, int width, int height) {
     double sx = static_cast<double>(src.width) / width;
     double sy = static_cast<double>(src.height) / height;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) out.argb[static_cast<size_t>(y) * width + x] = box_sample(src, x, y, sx, sy);
+        for (int x = 0; x < width; ++x)
+            out.argb[static_cast<size_t>(y) * width + x] = box_sample(src, x, y, sx, sy);
     }
     return out;
 }
@@ -130,7 +131,9 @@ void draw_icon(Canvas& canvas, int x, int y, const IconPixels& image, bool blend
 // cached image of the whole size could not be allocated.
 constexpr int64_t kMaxCachedPixels = int64_t{1024} * 1024;
 
-bool too_large_to_cache(int width, int height) { return int64_t{width} * height > kMaxCachedPixels; }
+bool too_large_to_cache(int width, int height) {
+    return int64_t{width} * height > kMaxCachedPixels;
+}
 
 void draw_icon_uncached(Canvas& canvas, int x, int y, int width, int height, const IconPixels& src, bool blend) {
     auto end = [](int from, int size) { return static_cast<int>(std::min<int64_t>(int64_t{from} + size, INT32_MAX)); };
@@ -158,7 +161,9 @@ const IconPixels* icon_pixels(HICON icon) {
     return found ? &found->pixels : nullptr;
 }
 
-IconPixels scaled_icon_pixels(HICON icon, int size) { return scaled_icon_pixels(icon, size, size); }
+IconPixels scaled_icon_pixels(HICON icon, int size) {
+    return scaled_icon_pixels(icon, size, size);
+}
 
 IconPixels scaled_icon_pixels(HICON icon, int width, int height) {
     Icon* found = icons().get(icon);
@@ -176,7 +181,9 @@ void reset_icons() {
     icons().remove_if([](const Icon& icon) { return !icon.shared; });
 }
 
-size_t live_icon_count() { return icons().live_count() - shared_icons(); }
+size_t live_icon_count() {
+    return icons().live_count() - shared_icons();
+}
 
 }  // namespace plat::gdi
 

@@ -87,8 +87,12 @@ BOOL delete_brush(HBRUSH handle) {
 
 }  // namespace
 
-const Brush* find_brush(HBRUSH brush) { return brushes().get(brush); }
-const Pen* find_pen(HPEN pen) { return pens().get(pen); }
+const Brush* find_brush(HBRUSH brush) {
+    return brushes().get(brush);
+}
+const Pen* find_pen(HPEN pen) {
+    return pens().get(pen);
+}
 
 std::optional<BrushPaint> brush_paint(HBRUSH brush) {
     uintptr_t value = reinterpret_cast<uintptr_t>(brush);
@@ -127,7 +131,9 @@ void reset_brushes() {
     brushes().remove_if([](const Brush& brush) { return !brush.permanent; });
 }
 
-size_t live_brush_count() { return brushes().live_count() - permanent_brushes(); }
+size_t live_brush_count() {
+    return brushes().live_count() - permanent_brushes();
+}
 
 void reset_objects() {
     reset_dcs();
@@ -140,7 +146,9 @@ void reset_objects() {
 
 extern "C" {
 
-HBRUSH WINAPI CreateSolidBrush(COLORREF color) { return plat::gdi::add_brush(BS_SOLID, color, false); }
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
+    return plat::gdi::add_brush(BS_SOLID, color, false);
+}
 
 HGDIOBJ WINAPI GetStockObject(int index) {
     if (index >= WHITE_BRUSH && index <= NULL_BRUSH) return plat::gdi::stock_brush(index);
@@ -178,6 +186,8 @@ DWORD WINAPI GetSysColor(int index) {
     return plat::theme::system_color(index);
 }
 
-HBRUSH WINAPI GetSysColorBrush(int index) { return plat::gdi::sys_color_brush(index); }
+HBRUSH WINAPI GetSysColorBrush(int index) {
+    return plat::gdi::sys_color_brush(index);
+}
 
 }  // extern "C"

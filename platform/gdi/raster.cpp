@@ -7,9 +7,13 @@
 
 namespace plat::gdi {
 
-RECT intersect(const RECT& a, const RECT& b) { return intersect_rects(a, b); }
+RECT intersect(const RECT& a, const RECT& b) {
+    return intersect_rects(a, b);
+}
 
-bool rect_empty(const RECT& r) { return is_empty_rect(r); }
+bool rect_empty(const RECT& r) {
+    return is_empty_rect(r);
+}
 
 uint32_t blend_pixel(uint32_t dst, uint32_t src, uint32_t alpha) {
     if (alpha >= 255) return src;
@@ -51,7 +55,9 @@ bool Canvas::contains(int x, int y) const {
     return surface_ && sx >= clip_.left && sx < clip_.right && sy >= clip_.top && sy < clip_.bottom;
 }
 
-uint32_t Canvas::get(int x, int y) const { return surface_->row(y + origin_.y)[x + origin_.x]; }
+uint32_t Canvas::get(int x, int y) const {
+    return surface_->row(y + origin_.y)[x + origin_.x];
+}
 
 void Canvas::set(int x, int y, uint32_t pixel) {
     if (!contains(x, y)) return;
@@ -81,8 +87,10 @@ void Canvas::fill(const RECT& logical, uint32_t pixel) {
     std::fill_n(first, width, pixel & 0xFFFFFF);
     for (int y = r.top + 1; y < r.bottom; ++y) {
         uint32_t* row = surface_->row(y) + r.left;
-        if (width < kCopyFrom) std::fill_n(row, width, pixel & 0xFFFFFF);
-        else std::memcpy(row, first, width * sizeof(uint32_t));
+        if (width < kCopyFrom)
+            std::fill_n(row, width, pixel & 0xFFFFFF);
+        else
+            std::memcpy(row, first, width * sizeof(uint32_t));
     }
     surface_->dirty.add(r);
 }
@@ -92,7 +100,8 @@ void Canvas::invert(const RECT& logical) {
     if (rect_empty(r)) return;
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* row = surface_->row(y);
-        for (int x = r.left; x < r.right; ++x) row[x] ^= 0xFFFFFF;
+        for (int x = r.left; x < r.right; ++x)
+            row[x] ^= 0xFFFFFF;
     }
     surface_->dirty.add(r);
 }

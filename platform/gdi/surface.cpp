@@ -34,7 +34,8 @@ void DirtyList::add(const RECT& rect) {
     rects_.push_back(merged);
     if (rects_.size() <= kMaxDirtyRects) return;
     RECT all = rects_.front();
-    for (const RECT& r : rects_) all = union_rects(all, r);
+    for (const RECT& r : rects_)
+        all = union_rects(all, r);
     rects_.assign(1, all);
 }
 

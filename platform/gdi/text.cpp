@@ -17,7 +17,8 @@ void blit_glyph(Canvas& canvas, const Glyph& glyph, int pen_x, int baseline, uin
     int top = clamped_sub(baseline, glyph.top);
     for (int y = 0; y < glyph.rows; ++y) {
         const uint8_t* row = glyph.coverage.data() + static_cast<size_t>(y) * glyph.width;
-        for (int x = 0; x < glyph.width; ++x) canvas.blend(clamped_add(left, x), clamped_add(top, y), pixel, row[x]);
+        for (int x = 0; x < glyph.width; ++x)
+            canvas.blend(clamped_add(left, x), clamped_add(top, y), pixel, row[x]);
     }
     canvas.mark(RECT{left, top, clamped_add(left, glyph.width), clamped_add(top, glyph.rows)});
 }
@@ -31,7 +32,8 @@ std::string_view view_of(LPCSTR text, int length) {
 
 int run_width(FaceAtSize& face, std::string_view text) {
     int width = 0;
-    for (char c : text) width += face.advance(code_point_from_cp1252(c));
+    for (char c : text)
+        width += face.advance(code_point_from_cp1252(c));
     return width;
 }
 
@@ -45,7 +47,9 @@ int render_run(Canvas& canvas, FaceAtSize& face, int x, int y, std::string_view 
         pen = clamped_add(pen, style.dx ? style.dx[i] : glyph.advance);
     }
     if (style.underline) render_underline(canvas, face, x, y, pen - x, style.color);
-    if (style.strike_out) canvas.fill(RECT{x, baseline - face.metrics().ascent / 3, pen, baseline - face.metrics().ascent / 3 + 1}, pixel);
+    if (style.strike_out)
+        canvas.fill(RECT{x, baseline - face.metrics().ascent / 3, pen, baseline - face.metrics().ascent / 3 + 1},
+                    pixel);
     return pen;
 }
 
@@ -55,7 +59,9 @@ void render_underline(Canvas& canvas, FaceAtSize& face, int x, int y, int width,
     canvas.fill(RECT{x, row, x + width, row + 1}, pixel_from_colorref(color));
 }
 
-FaceAtSize& dc_face(const DeviceContext& dc) { return face_of(dc.font); }
+FaceAtSize& dc_face(const DeviceContext& dc) {
+    return face_of(dc.font);
+}
 
 RunStyle dc_run_style(const DeviceContext& dc) {
     RunStyle style;
@@ -72,14 +78,17 @@ int text_width(HDC hdc, std::string_view text) {
     return dc ? run_width(dc_face(*dc), text) : 0;
 }
 
-int text_width(HFONT font, std::string_view text) { return run_width(face_of(font), text); }
+int text_width(HFONT font, std::string_view text) {
+    return run_width(face_of(font), text);
+}
 
 std::vector<int> char_advances(HDC hdc, std::string_view text) {
     const DeviceContext* dc = find_dc(hdc);
     if (!dc) return {};
     std::vector<int> advances;
     advances.reserve(text.size());
-    for (char c : text) advances.push_back(dc_face(*dc).advance(code_point_from_cp1252(c)));
+    for (char c : text)
+        advances.push_back(dc_face(*dc).advance(code_point_from_cp1252(c)));
     return advances;
 }
 
@@ -91,7 +100,8 @@ int line_height(HDC hdc) {
 // The width of a run drawn with explicit advances.
 int dx_width(std::string_view text, const INT* dx) {
     int width = 0;
-    for (size_t i = 0; i < text.size(); ++i) width += dx[i];
+    for (size_t i = 0; i < text.size(); ++i)
+        width += dx[i];
     return width;
 }
 

@@ -12,8 +12,8 @@ namespace plat::resources {
 
 // A menu, class or title field: nothing, an ordinal (0xFFFF marker), or a string (as cp1252).
 struct TemplateName {
-    bool present = false;   // false: the field was the single 0x0000 (or an empty string)
-    uint16_t ordinal = 0;   // set when the field is an ordinal
+    bool present = false;  // false: the field was the single 0x0000 (or an empty string)
+    uint16_t ordinal = 0;  // set when the field is an ordinal
     bool is_ordinal = false;
     std::string text;
 };

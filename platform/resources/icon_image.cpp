@@ -7,8 +7,12 @@ namespace {
 
 constexpr int kMaxIconSide = 256;
 
-uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t read32(const uint8_t* p) { return read16(p) | (static_cast<uint32_t>(read16(p + 2)) << 16); }
+uint16_t read16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t read32(const uint8_t* p) {
+    return read16(p) | (static_cast<uint32_t>(read16(p + 2)) << 16);
+}
 
 struct DibLayout {
     int width = 0;
@@ -22,7 +26,9 @@ struct DibLayout {
     size_t mask_stride = 0;
 };
 
-size_t row_bytes(int width, int bits) { return ((static_cast<size_t>(width) * bits + 31) / 32) * 4; }
+size_t row_bytes(int width, int bits) {
+    return ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+}
 
 std::optional<DibLayout> read_layout(const uint8_t* data, size_t size) {
     if (!data || size < 40) return std::nullopt;
@@ -90,8 +96,8 @@ std::optional<std::vector<GroupIconEntry>> read_icon_group(const uint8_t* data, 
     std::vector<GroupIconEntry> entries;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* e = data + 6 + i * 14;
-        entries.push_back(GroupIconEntry{e[0] ? e[0] : 256, e[1] ? e[1] : 256, read16(e + 6), read32(e + 8),
-                                         read16(e + 12)});
+        entries.push_back(
+            GroupIconEntry{e[0] ? e[0] : 256, e[1] ? e[1] : 256, read16(e + 6), read32(e + 8), read16(e + 12)});
     }
     return entries;
 }

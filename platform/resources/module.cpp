@@ -1,10 +1,10 @@
 // Module handles and the resource lookup entry points.
 #include "resources/module.h"
 
+#include <strings.h>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 
 #include "core/handles.h"
 #include "testing/platform_testing.h"
@@ -120,7 +120,9 @@ HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource) {
 }
 
 // Resource data is part of the executable image, so "locking" is the identity.
-LPVOID WINAPI LockResource(HGLOBAL data) { return data; }
+LPVOID WINAPI LockResource(HGLOBAL data) {
+    return data;
+}
 
 DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource) {
     const plat::ResourceEntry* entry = plat::resources::resource_entry(module, resource);

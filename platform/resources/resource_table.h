@@ -10,11 +10,11 @@
 namespace plat {
 
 struct ResourceEntry {
-    uint16_t type_id;      // numeric type (RT_ICON = 3, RT_DIALOG = 5, RT_GROUP_ICON = 14, ...), 0 if named
-    const char* type_name; // named type, or nullptr
-    uint16_t name_id;      // numeric name, 0 if named
-    const char* name;      // upper-cased name, or nullptr
-    uint16_t language;     // LANGID, e.g. 0x0409
+    uint16_t type_id;       // numeric type (RT_ICON = 3, RT_DIALOG = 5, RT_GROUP_ICON = 14, ...), 0 if named
+    const char* type_name;  // named type, or nullptr
+    uint16_t name_id;       // numeric name, 0 if named
+    const char* name;       // upper-cased name, or nullptr
+    uint16_t language;      // LANGID, e.g. 0x0409
     const uint8_t* data;
     size_t size;
 };

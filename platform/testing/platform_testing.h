@@ -52,9 +52,9 @@ public:
     void key_down(UINT vk, const char* text = nullptr);  // text: the characters the key types
     void key_up(UINT vk);
     void key(UINT vk, const char* text = nullptr);  // down and up
-    void type(const char* utf8);  // each character as a key press with its text
-    void chord(std::initializer_list<UINT> keys);  // all down in order, then up in reverse
-    void advance_time(uint32_t ms);  // the headless clock moves on (timers become due)
+    void type(const char* utf8);                    // each character as a key press with its text
+    void chord(std::initializer_list<UINT> keys);   // all down in order, then up in reverse
+    void advance_time(uint32_t ms);                 // the headless clock moves on (timers become due)
 
     COLORREF pixel(int x, int y) const;  // what the screen shows, as presented
     POINT mouse() const;

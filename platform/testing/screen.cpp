@@ -27,8 +27,12 @@ HeadlessBackend& headless() {
     return *h;
 }
 
-bool held(UINT vk) { return g_held_keys.count(vk) != 0; }
-bool shift_held() { return held(VK_SHIFT) || held(VK_LSHIFT) || held(VK_RSHIFT); }
+bool held(UINT vk) {
+    return g_held_keys.count(vk) != 0;
+}
+bool shift_held() {
+    return held(VK_SHIFT) || held(VK_LSHIFT) || held(VK_RSHIFT);
+}
 bool command_held() {
     return held(VK_CONTROL) || held(VK_LCONTROL) || held(VK_RCONTROL) || held(VK_MENU) || held(VK_LMENU) ||
            held(VK_RMENU);
@@ -36,10 +40,22 @@ bool command_held() {
 
 bool is_extended(UINT vk) {
     switch (vk) {
-        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
-        case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE: case VK_RCONTROL: case VK_RMENU:
-        case VK_DIVIDE: return true;
-        default: return false;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_HOME:
+        case VK_END:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_INSERT:
+        case VK_DELETE:
+        case VK_RCONTROL:
+        case VK_RMENU:
+        case VK_DIVIDE:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -51,9 +67,9 @@ struct Punctuation {
 
 // The US layout's punctuation keys.
 constexpr Punctuation kPunctuation[] = {
-    {';', ':', VK_OEM_1},  {'=', '+', VK_OEM_PLUS},  {',', '<', VK_OEM_COMMA}, {'-', '_', VK_OEM_MINUS},
-    {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2}, {'`', '~', VK_OEM_3},   {'[', '{', VK_OEM_4},
-    {'\\', '|', VK_OEM_5}, {']', '}', VK_OEM_6},     {'\'', '"', VK_OEM_7},
+    {';', ':', VK_OEM_1},      {'=', '+', VK_OEM_PLUS}, {',', '<', VK_OEM_COMMA}, {'-', '_', VK_OEM_MINUS},
+    {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2},    {'`', '~', VK_OEM_3},     {'[', '{', VK_OEM_4},
+    {'\\', '|', VK_OEM_5},     {']', '}', VK_OEM_6},    {'\'', '"', VK_OEM_7},
 };
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
@@ -132,7 +148,9 @@ void send_pointer(EventType type, int button, int wheel = 0) {
 
 }  // namespace
 
-void reset_screen_state() { g_held_keys.clear(); }
+void reset_screen_state() {
+    g_held_keys.clear();
+}
 
 void Screen::move_mouse(int x, int y) {
     Event e;
@@ -142,8 +160,12 @@ void Screen::move_mouse(int x, int y) {
     headless().inject(e);
 }
 
-void Screen::press(int button) { send_pointer(EventType::MouseDown, button); }
-void Screen::release(int button) { send_pointer(EventType::MouseUp, button); }
+void Screen::press(int button) {
+    send_pointer(EventType::MouseDown, button);
+}
+void Screen::release(int button) {
+    send_pointer(EventType::MouseUp, button);
+}
 
 void Screen::click(int x, int y, int button) {
     move_mouse(x, y);
@@ -156,7 +178,9 @@ void Screen::double_click(int x, int y) {
     click(x, y);
 }
 
-void Screen::wheel(int notches) { send_pointer(EventType::MouseWheel, 0, notches); }
+void Screen::wheel(int notches) {
+    send_pointer(EventType::MouseWheel, 0, notches);
+}
 
 void Screen::key_down(UINT vk, const char* text) {
     send_key(EventType::KeyDown, vk, text ? std::string(text) : default_text(vk));
@@ -185,15 +209,25 @@ void Screen::type(const char* utf8) {
 }
 
 void Screen::chord(std::initializer_list<UINT> keys) {
-    for (UINT vk : keys) key_down(vk);
-    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) key_up(*it);
+    for (UINT vk : keys)
+        key_down(vk);
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
+        key_up(*it);
 }
 
-void Screen::advance_time(uint32_t ms) { headless().advance_clock(ms); }
+void Screen::advance_time(uint32_t ms) {
+    headless().advance_clock(ms);
+}
 
-COLORREF Screen::pixel(int x, int y) const { return headless().pixel(x, y); }
-POINT Screen::mouse() const { return headless().pointer_position(); }
-SIZE Screen::size() const { return headless().screen_size(); }
+COLORREF Screen::pixel(int x, int y) const {
+    return headless().pixel(x, y);
+}
+POINT Screen::mouse() const {
+    return headless().pointer_position();
+}
+SIZE Screen::size() const {
+    return headless().screen_size();
+}
 
 HWND Screen::find_window(const char* title) const {
     for (Window* w : top_level_windows()) {
@@ -226,7 +260,8 @@ bool Screen::save_png(const std::string& path, const RECT& area) const {
     for (int y = 0; y < height; ++y) {
         const uint32_t* source = screen_pixels.data() + static_cast<size_t>(clipped.top + y) * s.cx + clipped.left;
         // 0x00RRGGBB little-endian is B, G, R, 0 in memory; make the unused byte opaque alpha.
-        for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = source[x] | 0xFF000000u;
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y) * width + x] = source[x] | 0xFF000000u;
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

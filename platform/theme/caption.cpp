@@ -31,8 +31,10 @@ void gradient(HDC hdc, const RECT& r, COLORREF from, COLORREF to) {
         int end = x + 1, past = r.right;
         while (end < past) {
             int mid = end + (past - end) / 2;
-            if (mix(from, to, plat::clamped_sub(mid, r.left), span) == c) end = mid + 1;
-            else past = mid;
+            if (mix(from, to, plat::clamped_sub(mid, r.left), span) == c)
+                end = mid + 1;
+            else
+                past = mid;
         }
         fill(hdc, RECT{x, r.top, end, r.bottom}, c);
         x = end;
@@ -53,7 +55,9 @@ void close_glyph(HDC hdc, POINT o, COLORREF c) {
     }
 }
 
-void minimize_glyph(HDC hdc, POINT o, COLORREF c) { fill(hdc, RECT{o.x + 1, o.y + 7, o.x + 7, o.y + 9}, c); }
+void minimize_glyph(HDC hdc, POINT o, COLORREF c) {
+    fill(hdc, RECT{o.x + 1, o.y + 7, o.x + 7, o.y + 9}, c);
+}
 
 // A window outline whose top edge is 2 pixels thick, as the caption of a window is.
 void window_outline(HDC hdc, const RECT& r, COLORREF c) {
@@ -61,7 +65,9 @@ void window_outline(HDC hdc, const RECT& r, COLORREF c) {
     fill(hdc, RECT{r.left, r.top + 1, r.right, r.top + 2}, c);
 }
 
-void maximize_glyph(HDC hdc, POINT o, COLORREF c) { window_outline(hdc, RECT{o.x, o.y, o.x + 9, o.y + 9}, c); }
+void maximize_glyph(HDC hdc, POINT o, COLORREF c) {
+    window_outline(hdc, RECT{o.x, o.y, o.x + 9, o.y + 9}, c);
+}
 
 void restore_glyph(HDC hdc, POINT o, COLORREF c) {
     window_outline(hdc, RECT{o.x + 3, o.y, o.x + 9, o.y + 6}, c);
@@ -71,11 +77,16 @@ void restore_glyph(HDC hdc, POINT o, COLORREF c) {
 
 void box_glyph(HDC hdc, CaptionBox box, POINT o, COLORREF c) {
     switch (box) {
-        case CaptionBox::Close: return close_glyph(hdc, o, c);
-        case CaptionBox::Minimize: return minimize_glyph(hdc, o, c);
-        case CaptionBox::Maximize: return maximize_glyph(hdc, o, c);
-        case CaptionBox::Restore: return restore_glyph(hdc, o, c);
-        case CaptionBox::None: return;
+        case CaptionBox::Close:
+            return close_glyph(hdc, o, c);
+        case CaptionBox::Minimize:
+            return minimize_glyph(hdc, o, c);
+        case CaptionBox::Maximize:
+            return maximize_glyph(hdc, o, c);
+        case CaptionBox::Restore:
+            return restore_glyph(hdc, o, c);
+        case CaptionBox::None:
+            return;
     }
 }
 
@@ -83,15 +94,19 @@ void paint_box(HDC hdc, const RECT& r, CaptionBox box, PushState state) {
     if (is_empty_rect(r)) return;
     fill_sys(hdc, r, COLOR_BTNFACE);
     bool pressed = state == PushState::Pressed;
-    if (pressed) sunken_part_bevel(hdc, r);
-    else raised_part_bevel(hdc, r);
+    if (pressed)
+        sunken_part_bevel(hdc, r);
+    else
+        raised_part_bevel(hdc, r);
     POINT o = glyph_origin(r, pressed);
     if (state != PushState::Disabled) return box_glyph(hdc, box, o, color(COLOR_BTNTEXT));
     box_glyph(hdc, box, POINT{o.x + 1, o.y + 1}, color(COLOR_BTNHIGHLIGHT));
     box_glyph(hdc, box, o, color(COLOR_GRAYTEXT));
 }
 
-bool is_max_box(CaptionBox box) { return box == CaptionBox::Maximize || box == CaptionBox::Restore; }
+bool is_max_box(CaptionBox box) {
+    return box == CaptionBox::Maximize || box == CaptionBox::Restore;
+}
 
 PushState box_state(const CaptionLook& look, CaptionBox box, bool offered) {
     if (!offered) return PushState::Disabled;
@@ -125,12 +140,13 @@ void paint_frame(HDC hdc, int width, int height, DWORD style, DWORD ex_style, bo
     if (frame == kFrameWidth) {
         raised_part_bevel(hdc, outer);
         RECT inner = deflate(outer, 2);
-        for (int i = 0; i < kFrameWidth - 2; ++i) frame_sys(hdc, deflate(inner, i), COLOR_BTNFACE);
+        for (int i = 0; i < kFrameWidth - 2; ++i)
+            frame_sys(hdc, deflate(inner, i), COLOR_BTNFACE);
     }
     if (!(ex_style & WS_EX_CLIENTEDGE)) return;
     RECT insets = nonclient_insets(style, ex_style);
-    paint_client_edge(hdc, RECT{insets.left - kClientEdge, insets.top - kClientEdge,
-                                width - insets.right + kClientEdge, height - insets.bottom + kClientEdge});
+    paint_client_edge(hdc, RECT{insets.left - kClientEdge, insets.top - kClientEdge, width - insets.right + kClientEdge,
+                                height - insets.bottom + kClientEdge});
 }
 
 void paint_caption(HDC hdc, const CaptionLook& look) {
@@ -140,7 +156,8 @@ void paint_caption(HDC hdc, const CaptionLook& look) {
     int to = look.active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION;
     gradient(hdc, parts.caption, color(from), color(to));
     if (!is_empty_rect(parts.icon) && look.icon) {
-        DrawIconEx(hdc, parts.icon.left, parts.icon.top, look.icon, kSmallIconSize, kSmallIconSize, 0, nullptr, DI_NORMAL);
+        DrawIconEx(hdc, parts.icon.left, parts.icon.top, look.icon, kSmallIconSize, kSmallIconSize, 0, nullptr,
+                   DI_NORMAL);
     }
     paint_title(hdc, parts.title, look.title, look.active);
     CaptionBox max_glyph = look.maximized ? CaptionBox::Restore : CaptionBox::Maximize;

@@ -16,14 +16,18 @@ bool canvas_for(HDC hdc, gdi::Canvas& out) {
 
 }  // namespace
 
-COLORREF color(int sys_index) { return system_color(sys_index); }
+COLORREF color(int sys_index) {
+    return system_color(sys_index);
+}
 
 void fill(HDC hdc, const RECT& rect, COLORREF c) {
     gdi::Canvas canvas(gdi::DcTarget{});
     if (canvas_for(hdc, canvas)) canvas.fill(rect, pixel_from_colorref(c));
 }
 
-void fill_sys(HDC hdc, const RECT& rect, int sys_index) { fill(hdc, rect, color(sys_index)); }
+void fill_sys(HDC hdc, const RECT& rect, int sys_index) {
+    fill(hdc, rect, color(sys_index));
+}
 
 void ring(HDC hdc, const RECT& r, COLORREF top_left, COLORREF bottom_right) {
     if (gdi::rect_empty(r)) return;
@@ -43,9 +47,13 @@ void sunken_part_bevel(HDC hdc, const RECT& r) {
     ring(hdc, deflate(r, 1), color(COLOR_BTNSHADOW), color(COLOR_3DLIGHT));
 }
 
-void frame_sys(HDC hdc, const RECT& rect, int sys_index) { ring(hdc, rect, color(sys_index), color(sys_index)); }
+void frame_sys(HDC hdc, const RECT& rect, int sys_index) {
+    ring(hdc, rect, color(sys_index), color(sys_index));
+}
 
-void pixel(HDC hdc, int x, int y, COLORREF c) { fill(hdc, RECT{x, y, x + 1, y + 1}, c); }
+void pixel(HDC hdc, int x, int y, COLORREF c) {
+    fill(hdc, RECT{x, y, x + 1, y + 1}, c);
+}
 
 void fill_checker(HDC hdc, const RECT& rect, COLORREF even, COLORREF odd) {
     gdi::Canvas canvas(gdi::DcTarget{});
@@ -53,12 +61,17 @@ void fill_checker(HDC hdc, const RECT& rect, COLORREF even, COLORREF odd) {
     uint32_t pe = pixel_from_colorref(even);
     uint32_t po = pixel_from_colorref(odd);
     for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x) canvas.set(x, y, ((x + y) & 1) ? po : pe);
+        for (int x = rect.left; x < rect.right; ++x)
+            canvas.set(x, y, ((x + y) & 1) ? po : pe);
     }
     canvas.mark(rect);
 }
 
-RECT deflate(const RECT& r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
-RECT offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+RECT deflate(const RECT& r, int by) {
+    return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+RECT offset(const RECT& r, int dx, int dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
 }  // namespace plat::theme

@@ -8,14 +8,18 @@ constexpr int kBoxGap = 2;      // between caption boxes, and between the last b
 constexpr int kIconMargin = 2;  // caption's left edge to the icon
 constexpr int kTitleGap = 4;    // icon (or caption edge) to the title
 
-bool has_caption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool has_caption(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
 
 // Frames 4 pixels wide: captioned windows, dialog frames, sizing borders.
 bool has_thick_frame(DWORD style, DWORD ex_style) {
     return has_caption(style) || (style & (WS_DLGFRAME | WS_THICKFRAME)) || (ex_style & WS_EX_DLGMODALFRAME);
 }
 
-RECT box_left_of(int right, int top) { return RECT{right - kCaptionBoxSize, top, right, top + kCaptionBoxSize}; }
+RECT box_left_of(int right, int top) {
+    return RECT{right - kCaptionBoxSize, top, right, top + kCaptionBoxSize};
+}
 
 }  // namespace
 

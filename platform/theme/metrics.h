@@ -6,12 +6,12 @@
 
 namespace plat::theme {
 
-constexpr int kFrameWidth = 4;      // left, right and bottom frame of a captioned window; also the top border
-constexpr int kCaptionHeight = 26;  // caption band under the top border
-constexpr int kClientEdge = 2;      // WS_EX_CLIENTEDGE
-constexpr int kBorder = 1;          // WS_BORDER without a caption
-constexpr int kScrollBarWidth = 17; // SM_CXVSCROLL
-constexpr int kCaptionBoxSize = 21; // the square caption boxes
+constexpr int kFrameWidth = 4;       // left, right and bottom frame of a captioned window; also the top border
+constexpr int kCaptionHeight = 26;   // caption band under the top border
+constexpr int kClientEdge = 2;       // WS_EX_CLIENTEDGE
+constexpr int kBorder = 1;           // WS_BORDER without a caption
+constexpr int kScrollBarWidth = 17;  // SM_CXVSCROLL
+constexpr int kCaptionBoxSize = 21;  // the square caption boxes
 constexpr int kSmallIconSize = 16;
 
 // The frame widths a window style asks for, as insets from the window rectangle to the client.

@@ -20,10 +20,18 @@ void triangle(HDC hdc, int cx, int cy, int size, Arrow arrow, COLORREF c) {
         int half = size - 1 - i;  // row i is 2 * half + 1 pixels long
         int depth = i - size / 2;
         switch (arrow) {
-            case Arrow::Up: fill(hdc, RECT{cx - half, cy - depth, cx + half + 1, cy - depth + 1}, c); break;
-            case Arrow::Down: fill(hdc, RECT{cx - half, cy + depth, cx + half + 1, cy + depth + 1}, c); break;
-            case Arrow::Left: fill(hdc, RECT{cx - depth, cy - half, cx - depth + 1, cy + half + 1}, c); break;
-            case Arrow::Right: fill(hdc, RECT{cx + depth, cy - half, cx + depth + 1, cy + half + 1}, c); break;
+            case Arrow::Up:
+                fill(hdc, RECT{cx - half, cy - depth, cx + half + 1, cy - depth + 1}, c);
+                break;
+            case Arrow::Down:
+                fill(hdc, RECT{cx - half, cy + depth, cx + half + 1, cy + depth + 1}, c);
+                break;
+            case Arrow::Left:
+                fill(hdc, RECT{cx - depth, cy - half, cx - depth + 1, cy + half + 1}, c);
+                break;
+            case Arrow::Right:
+                fill(hdc, RECT{cx + depth, cy - half, cx + depth + 1, cy + half + 1}, c);
+                break;
         }
     }
 }
@@ -59,7 +67,9 @@ RECT paint_button_face(HDC hdc, const RECT& rect, PushState state, bool is_defau
     return deflate(r, 2);
 }
 
-void paint_focus_rect(HDC hdc, const RECT& rect) { DrawFocusRect(hdc, &rect); }
+void paint_focus_rect(HDC hdc, const RECT& rect) {
+    DrawFocusRect(hdc, &rect);
+}
 
 void paint_client_edge(HDC hdc, const RECT& rect) {
     RECT r = rect;
@@ -68,8 +78,10 @@ void paint_client_edge(HDC hdc, const RECT& rect) {
 
 void paint_arrow_button(HDC hdc, const RECT& rect, Arrow arrow, PushState state) {
     fill_sys(hdc, rect, COLOR_BTNFACE);
-    if (state == PushState::Pressed) frame_sys(hdc, rect, COLOR_BTNSHADOW);
-    else raised_part_bevel(hdc, rect);
+    if (state == PushState::Pressed)
+        frame_sys(hdc, rect, COLOR_BTNSHADOW);
+    else
+        raised_part_bevel(hdc, rect);
     arrow_glyph(hdc, rect, arrow, state);
 }
 

@@ -15,7 +15,7 @@ constexpr Rgb kWhite{255, 255, 255};
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 // Client-area points of the main window's layout at its start-up size (792 x 566).
-constexpr int kPaneY = 300;             // a row through both panes
+constexpr int kPaneY = 300;                                    // a row through both panes
 constexpr int kColorButtonX = 432 + 125, kButtonY = 516 + 13;  // centres of the buttons
 constexpr int kCloseButtonX = 692 + 40;
 
@@ -75,7 +75,8 @@ protected:
     }
     static std::vector<std::string> digits(const std::string& value) {
         std::vector<std::string> keys;
-        for (char c : value) keys.push_back(std::string(1, c));
+        for (char c : value)
+            keys.push_back(std::string(1, c));
         return keys;
     }
 
@@ -87,8 +88,7 @@ protected:
     // that inverts every other pixel: over a white pane one of two neighbouring rows turns dark.
     bool wait_for_tracking_rect_at(int d) const {
         const auto [x, y] = at(d - 4, kPaneY);
-        return wait_until([&] { return x_->pixel(x, y) != kWhite || x_->pixel(x, y + 1) != kWhite; },
-                          kStartLimitMs);
+        return wait_until([&] { return x_->pixel(x, y) != kWhite || x_->pixel(x, y + 1) != kWhite; }, kStartLimitMs);
     }
 
     std::optional<XWindow> window_;
@@ -227,7 +227,8 @@ TEST_F(InteractionTest, TypedValuesClickedIntoChangeTheLeftPane) {
     const auto dialog = open_dialog();
     ASSERT_TRUE(dialog) << shot();
     const std::pair<int, const char*> boxes[] = {{55, "200"}, {77, "100"}, {98, "0"}};
-    for (const auto& [row, value] : boxes) ASSERT_NO_FATAL_FAILURE(type_into_box(*dialog, 140, row, value));
+    for (const auto& [row, value] : boxes)
+        ASSERT_NO_FATAL_FAILURE(type_into_box(*dialog, 140, row, value));
     ASSERT_TRUE(x_->tap({"Return"}));
     ASSERT_TRUE(wait_for_dialog_gone()) << shot();
     const Rgb changed{200, 100, 0};

@@ -11,7 +11,8 @@ namespace {
 
 size_t count_lines(const std::string& text) {
     size_t lines = 0;
-    for (char c : text) lines += c == '\n';
+    for (char c : text)
+        lines += c == '\n';
     return lines;
 }
 
@@ -34,13 +35,13 @@ TEST_F(MainWindowTest, ClientAreaShowsTheMainColor) {
     const auto window = launch_main_window();
     ASSERT_TRUE(window) << shot();
     const Rect client = client_area(*window);
-    const std::pair<int, int> points[] = {{199, 300}, {201, 120}, {10, client.height - 65},
-                                          {client.width - 5, client.height - 10}};
+    const std::pair<int, int> points[] = {
+        {199, 300}, {201, 120}, {10, client.height - 65}, {client.width - 5, client.height - 10}};
     for (const auto& [cx, cy] : points) {
         const auto [x, y] = client_point(*window, cx, cy);
         const Rgb seen = wait_for_pixel(x, y, kDefaultMainColor);
-        EXPECT_EQ(seen, kDefaultMainColor) << "client point " << cx << "," << cy << " shows "
-                                           << to_string(seen) << " " << shot();
+        EXPECT_EQ(seen, kDefaultMainColor)
+            << "client point " << cx << "," << cy << " shows " << to_string(seen) << " " << shot();
     }
 }
 
@@ -63,11 +64,17 @@ TEST_F(MainWindowTest, PanesAreWhiteInsideTheirEdges) {
     ASSERT_TRUE(wait_until_ready(*window)) << shot();
     const Rect client = client_area(*window);
     const Rgb white{255, 255, 255};
-    struct Case { int x, y; bool inside; };
+    struct Case {
+        int x, y;
+        bool inside;
+    };
     const Case cases[] = {
-        {2, 82, true}, {197, 82, true}, {100, 300, true}, {197, client.height - 83, true},     // left pane
-        {204, 82, true}, {client.width - 3, client.height - 83, true}, {500, 300, true},      // right pane
-        {0, 80, false}, {100, 80, false}, {202, 200, false}, {300, 80, false},                 // outer edges
+        {2, 82, true},     {197, 82, true},
+        {100, 300, true},  {197, client.height - 83, true},  // left pane
+        {204, 82, true},   {client.width - 3, client.height - 83, true},
+        {500, 300, true},  // right pane
+        {0, 80, false},    {100, 80, false},
+        {202, 200, false}, {300, 80, false},  // outer edges
     };
     for (const Case& c : cases) {
         const auto [x, y] = client_point(*window, c.x, c.y);
@@ -87,8 +94,8 @@ TEST_F(MainWindowTest, CarriesAnIconForTheDesktop) {
     ASSERT_TRUE(icon) << "no _NET_WM_ICON on the main window";
     EXPECT_GT(icon->width, 0);
     EXPECT_EQ(icon->width, icon->height);
-    const bool any_opaque = std::any_of(icon->argb.begin(), icon->argb.end(),
-                                        [](uint32_t p) { return (p >> 24) != 0; });
+    const bool any_opaque =
+        std::any_of(icon->argb.begin(), icon->argb.end(), [](uint32_t p) { return (p >> 24) != 0; });
     EXPECT_TRUE(any_opaque) << "the icon is fully transparent";
 }
 

@@ -41,7 +41,8 @@ bool ProgramTest::launch(const Program::Environment& changes, const std::string&
                                 {"WAYLAND_DISPLAY", std::nullopt},
                                 {"SDL_VIDEODRIVER", std::nullopt},
                                 {"LSAN_OPTIONS", lsan_options()}};
-    for (const auto& [name, value] : changes) env[name] = value;
+    for (const auto& [name, value] : changes)
+        env[name] = value;
     if (access(VANDRELL_EXE, X_OK) != 0) {
         ADD_FAILURE() << "the program is not built: " << VANDRELL_EXE;
         return false;
@@ -54,8 +55,8 @@ std::optional<XWindow> ProgramTest::launch_main_window() {
     std::optional<XWindow> window;
     wait_until([&] { return (window = x_->find_window(kMainTitle)) || !program_.running(); }, kStartLimitMs);
     if (!window && !program_.running())
-        ADD_FAILURE() << "the program ended before its window showed: " << to_string(program_.wait(0))
-                      << "\n" << program_.stderr_text();
+        ADD_FAILURE() << "the program ended before its window showed: " << to_string(program_.wait(0)) << "\n"
+                      << program_.stderr_text();
     return window;
 }
 
@@ -96,20 +97,22 @@ bool ProgramTest::wait_for_header_text(XWindow main_window, Rgb color, int toler
     };
     const Rect client = client_area(main_window);
     // The band is 80 rows high and centres one line of text: its rows 30..50 cross the letters.
-    return wait_until([&] {
-        const Image screen = x_->capture();
-        for (int y = client.y + 30; y <= client.y + 50; ++y)
-            for (int x = client.x; x < client.x + client.width; ++x)
-                if (near(screen.at(x, y))) return true;
-        return false;
-    }, kStartLimitMs);
+    return wait_until(
+        [&] {
+            const Image screen = x_->capture();
+            for (int y = client.y + 30; y <= client.y + 50; ++y)
+                for (int x = client.x; x < client.x + client.width; ++x)
+                    if (near(screen.at(x, y))) return true;
+            return false;
+        },
+        kStartLimitMs);
 }
 
 std::string ProgramTest::shot() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     mkdir(E2E_ARTIFACTS_DIR, 0755);
-    const std::string path = std::string(E2E_ARTIFACTS_DIR) + "/" + test->test_suite_name() + "." +
-                             test->name() + "-" + std::to_string(++shots_) + ".png";
+    const std::string path = std::string(E2E_ARTIFACTS_DIR) + "/" + test->test_suite_name() + "." + test->name() + "-" +
+                             std::to_string(++shots_) + ".png";
     if (!x_ || !x_->connected() || !save_png(x_->capture(), path)) return "no screenshot: " + path;
     return "screenshot: " + path;
 }

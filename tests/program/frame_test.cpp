@@ -21,9 +21,15 @@ POINT CaptionPoint(RECT part_of(const plat::theme::CaptionParts&)) {
     return {window.left + (part.left + part.right) / 2, window.top + (part.top + part.bottom) / 2};
 }
 
-RECT MaximizeBox(const plat::theme::CaptionParts& parts) { return parts.maximize_box; }
-RECT MinimizeBox(const plat::theme::CaptionParts& parts) { return parts.minimize_box; }
-RECT Title(const plat::theme::CaptionParts& parts) { return parts.title; }
+RECT MaximizeBox(const plat::theme::CaptionParts& parts) {
+    return parts.maximize_box;
+}
+RECT MinimizeBox(const plat::theme::CaptionParts& parts) {
+    return parts.minimize_box;
+}
+RECT Title(const plat::theme::CaptionParts& parts) {
+    return parts.title;
+}
 
 void ClickCaption(Screen& s, RECT part(const plat::theme::CaptionParts&)) {
     POINT at = CaptionPoint(part);
@@ -95,45 +101,46 @@ class ZoomTest : public ProgramTest, public ::testing::WithParamInterface<ZoomCa
 TEST_P(ZoomTest, FillsTheScreenAndRestoresTheFrameAndDivider) {
     const ZoomCase& c = GetParam();
     bool restored = false;
-    run_winmain({[](Screen& s) {
-                     RECT start = s.window_rect(g_hMainWnd);
-                     EXPECT_TRUE(EqualRect(&start, &kRestored));
-                     DragDividerTo(s, 300);
-                 },
-                 [&](Screen& s) {
-                     ASSERT_EQ(g_dividerX, 300);
-                     c.maximise(s);
-                 },
-                 [&](Screen& s) {
-                     EXPECT_TRUE(IsZoomed(g_hMainWnd));
-                     EXPECT_EQ(OpenMenu(), nullptr);
-                     // The window covers the screen, at most its frame spilling beyond each edge.
-                     RECT window = s.window_rect(g_hMainWnd), client = {};
-                     GetClientRect(g_hMainWnd, &client);
-                     SIZE screen = s.size();
-                     const RECT spill = {-window.left, -window.top, window.right - screen.cx, window.bottom - screen.cy};
-                     for (LONG side : {spill.left, spill.top, spill.right, spill.bottom}) {
-                         EXPECT_GE(side, 0);
-                         EXPECT_LE(side, plat::theme::kFrameWidth);
-                     }
-                     EXPECT_EQ(client.right, window.right - window.left - 2 * plat::theme::kFrameWidth);
-                     ExpectLayout(ClientSize(g_hMainWnd), 300);
-                     EXPECT_EQ(g_dividerX, 300);
-                     EXPECT_EQ(ClientPixel(s, 500, client.bottom - 70), kDefaultMain);
-                     EXPECT_EQ(ClientPixel(s, client.right - 100, 300), kWhite);
-                     c.restore(s);
-                 },
-                 [&](Screen& s) {
-                     restored = true;
-                     EXPECT_FALSE(IsZoomed(g_hMainWnd));
-                     RECT after = s.window_rect(g_hMainWnd);
-                     EXPECT_TRUE(EqualRect(&after, &kRestored));
-                     EXPECT_EQ(g_dividerX, 300);
-                     ExpectLayout({792, 566}, 300);
-                     EXPECT_EQ(ClientPixel(s, 150, 300), kWhite);
-                     EXPECT_EQ(ClientPixel(s, 500, 500), kDefaultMain);
-                     EXPECT_EQ(WindowText(g_hHeader), kInstruction);
-                 }});
+    run_winmain(
+        {[](Screen& s) {
+             RECT start = s.window_rect(g_hMainWnd);
+             EXPECT_TRUE(EqualRect(&start, &kRestored));
+             DragDividerTo(s, 300);
+         },
+         [&](Screen& s) {
+             ASSERT_EQ(g_dividerX, 300);
+             c.maximise(s);
+         },
+         [&](Screen& s) {
+             EXPECT_TRUE(IsZoomed(g_hMainWnd));
+             EXPECT_EQ(OpenMenu(), nullptr);
+             // The window covers the screen, at most its frame spilling beyond each edge.
+             RECT window = s.window_rect(g_hMainWnd), client = {};
+             GetClientRect(g_hMainWnd, &client);
+             SIZE screen = s.size();
+             const RECT spill = {-window.left, -window.top, window.right - screen.cx, window.bottom - screen.cy};
+             for (LONG side : {spill.left, spill.top, spill.right, spill.bottom}) {
+                 EXPECT_GE(side, 0);
+                 EXPECT_LE(side, plat::theme::kFrameWidth);
+             }
+             EXPECT_EQ(client.right, window.right - window.left - 2 * plat::theme::kFrameWidth);
+             ExpectLayout(ClientSize(g_hMainWnd), 300);
+             EXPECT_EQ(g_dividerX, 300);
+             EXPECT_EQ(ClientPixel(s, 500, client.bottom - 70), kDefaultMain);
+             EXPECT_EQ(ClientPixel(s, client.right - 100, 300), kWhite);
+             c.restore(s);
+         },
+         [&](Screen& s) {
+             restored = true;
+             EXPECT_FALSE(IsZoomed(g_hMainWnd));
+             RECT after = s.window_rect(g_hMainWnd);
+             EXPECT_TRUE(EqualRect(&after, &kRestored));
+             EXPECT_EQ(g_dividerX, 300);
+             ExpectLayout({792, 566}, 300);
+             EXPECT_EQ(ClientPixel(s, 150, 300), kWhite);
+             EXPECT_EQ(ClientPixel(s, 500, 500), kDefaultMain);
+             EXPECT_EQ(WindowText(g_hHeader), kInstruction);
+         }});
     EXPECT_TRUE(restored);
 }
 
@@ -181,14 +188,23 @@ struct SystemKeyCase {
 
 const SystemKeyCase kSystemKeyCases[] = {
     {"alt_space_opens_the_menu", AltSpace, true, false},
-    {"alt_space_then_escape", [](Screen& s) { AltSpace(s); s.key(VK_ESCAPE); }, false, false},
+    {"alt_space_then_escape",
+     [](Screen& s) {
+         AltSpace(s);
+         s.key(VK_ESCAPE);
+     },
+     false, false},
     {"system_menu_close",
      [](Screen& s) {
          AltSpace(s);
          s.key('C');
      },
      false, true},
-    {"alt_f4", [](Screen& s) { s.chord({VK_MENU, VK_F4}); }, false, true},
+    {"alt_f4",
+     [](Screen& s) {
+         s.chord({VK_MENU, VK_F4});
+     },
+     false, true},
 };
 
 class SystemKeyTest : public ProgramTest, public ::testing::WithParamInterface<SystemKeyCase> {};

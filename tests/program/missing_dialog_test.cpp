@@ -16,7 +16,12 @@ bool OwnEntry(uint16_t type, uint16_t name, plat::ResourceEntry& entry) {
     HMODULE self = GetModuleHandleA(NULL);
     HRSRC found = FindResourceA(self, MAKEINTRESOURCEA(name), MAKEINTRESOURCEA(type));
     if (!found) return false;
-    entry = {type, nullptr, name, nullptr, 0x0409, (const uint8_t*)LockResource(LoadResource(self, found)),
+    entry = {type,
+             nullptr,
+             name,
+             nullptr,
+             0x0409,
+             (const uint8_t*)LockResource(LoadResource(self, found)),
              SizeofResource(self, found)};
     return true;
 }

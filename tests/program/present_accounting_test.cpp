@@ -127,7 +127,8 @@ TEST_F(ProgramTest, ExitAfterFirstFrameEndsOnTheCompleteFirstFrame) {
     std::vector<uint32_t> ending = ReadScreen(g_firstFramePath);
     ASSERT_EQ(ending.size(), idle.size());
     size_t differing = 0;
-    for (size_t i = 0; i < idle.size(); ++i) differing += ending[i] != idle[i];
+    for (size_t i = 0; i < idle.size(); ++i)
+        differing += ending[i] != idle[i];
     EXPECT_EQ(differing, 0u) << "pixels that differ from the first idle";
 }
 

@@ -29,15 +29,15 @@ const Box kFrame{1.5, 4.5, 46.5, 43.5, 3};
 const Box kClient{3, 6, 45, 42, 1.5};
 
 const Shape kShapes[] = {
-    {kFrame, 0x1E2940, false},                 // window frame
-    {{3, 6, 45, 15, 0}, 0x3B74D9, true},       // caption band
-    {{6, 9, 10.5, 12, 0.6}, 0xF5F7FA, true},   // caption icon
-    {{37.5, 9, 42, 12, 0.6}, 0xF5F7FA, true},  // close box
-    {{3, 15, 45, 21, 0}, 0xEEF1F6, true},      // header band
-    {{12, 16.5, 36, 19.5, 1}, 0x66718A, true}, // header text
-    {{3, 21, 45, 42, 0}, 0xEEF1F6, true},      // divider (the client shows between the panes)
-    {{3, 21, 21, 42, 0}, 0xE8542F, true},      // left pane
-    {{24, 21, 45, 42, 0}, 0x24A39D, true},     // right pane
+    {kFrame, 0x1E2940, false},                        // window frame
+    {{3, 6, 45, 15, 0}, 0x3B74D9, true},              // caption band
+    {{6, 9, 10.5, 12, 0.6}, 0xF5F7FA, true},          // caption icon
+    {{37.5, 9, 42, 12, 0.6}, 0xF5F7FA, true},         // close box
+    {{3, 15, 45, 21, 0}, 0xEEF1F6, true},             // header band
+    {{12, 16.5, 36, 19.5, 1}, 0x66718A, true},        // header text
+    {{3, 21, 45, 42, 0}, 0xEEF1F6, true},             // divider (the client shows between the panes)
+    {{3, 21, 21, 42, 0}, 0xE8542F, true},             // left pane
+    {{24, 21, 45, 42, 0}, 0x24A39D, true},            // right pane
     {{21.9, 25.5, 23.1, 37.5, 0.6}, 0x9AA3B5, true},  // divider grip
 };
 
@@ -76,7 +76,8 @@ Image render_artwork(int size) {
     Image image{size, size, std::vector<uint32_t>(static_cast<size_t>(size) * size)};
     double scale = 48.0 / size;
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) image.argb[static_cast<size_t>(y) * size + x] = render_pixel(x, y, scale, 8);
+        for (int x = 0; x < size; ++x)
+            image.argb[static_cast<size_t>(y) * size + x] = render_pixel(x, y, scale, 8);
     }
     return image;
 }

@@ -18,7 +18,9 @@ void put32(Bytes& b, uint32_t v) {
     put16(b, v >> 16);
 }
 
-int mask_stride(int width) { return ((width + 31) / 32) * 4; }
+int mask_stride(int width) {
+    return ((width + 31) / 32) * 4;
+}
 
 void put_info_header(Bytes& b, int width, int height, int bit_count, uint32_t image_size, uint32_t colors) {
     put32(b, 40);
@@ -79,9 +81,11 @@ PalettedImage quantize(const Image& image) {
     // The most used colors make the palette; the rare edge blends map to their nearest entry.
     std::vector<std::pair<int, uint32_t>> by_use;
     by_use.reserve(counts.size());
-    for (auto [rgb, count] : counts) by_use.push_back({-count, rgb});
+    for (auto [rgb, count] : counts)
+        by_use.push_back({-count, rgb});
     std::sort(by_use.begin(), by_use.end());
-    for (size_t i = 0; i < by_use.size() && out.palette.size() < 256; ++i) out.palette.push_back(by_use[i].second);
+    for (size_t i = 0; i < by_use.size() && out.palette.size() < 256; ++i)
+        out.palette.push_back(by_use[i].second);
     for (uint32_t p : image.argb) {
         bool clear = (p >> 24) < 128;
         out.transparent.push_back(clear);
@@ -95,9 +99,11 @@ Bytes dib_8bpp(const PalettedImage& image) {
     uint32_t size = static_cast<uint32_t>((stride + mask_stride(image.width)) * image.height);
     Bytes b;
     put_info_header(b, image.width, image.height, 8, size, 256);
-    for (size_t i = 0; i < 256; ++i) put32(b, i < image.palette.size() ? image.palette[i] : 0);  // RGBQUAD: B, G, R, 0
+    for (size_t i = 0; i < 256; ++i)
+        put32(b, i < image.palette.size() ? image.palette[i] : 0);  // RGBQUAD: B, G, R, 0
     for (int y = image.height - 1; y >= 0; --y) {
-        for (int x = 0; x < stride; ++x) b.push_back(x < image.width ? image.indices[static_cast<size_t>(y) * image.width + x] : 0);
+        for (int x = 0; x < stride; ++x)
+            b.push_back(x < image.width ? image.indices[static_cast<size_t>(y) * image.width + x] : 0);
     }
     put_mask(b, image.width, image.height, image.transparent);
     return b;
@@ -108,9 +114,11 @@ Bytes dib_32bpp(const Image& image) {
     Bytes b;
     put_info_header(b, image.width, image.height, 32, size, 0);
     std::vector<bool> transparent;
-    for (uint32_t p : image.argb) transparent.push_back((p >> 24) == 0);
+    for (uint32_t p : image.argb)
+        transparent.push_back((p >> 24) == 0);
     for (int y = image.height - 1; y >= 0; --y) {
-        for (int x = 0; x < image.width; ++x) put32(b, image.argb[static_cast<size_t>(y) * image.width + x]);  // B, G, R, A
+        for (int x = 0; x < image.width; ++x)
+            put32(b, image.argb[static_cast<size_t>(y) * image.width + x]);  // B, G, R, A
     }
     put_mask(b, image.width, image.height, transparent);
     return b;
@@ -133,7 +141,8 @@ Bytes ico_file(const std::vector<IcoImage>& images) {
         put32(b, offset);
         offset += static_cast<uint32_t>(image.dib.size());
     }
-    for (const IcoImage& image : images) b.insert(b.end(), image.dib.begin(), image.dib.end());
+    for (const IcoImage& image : images)
+        b.insert(b.end(), image.dib.begin(), image.dib.end());
     return b;
 }
 

@@ -18,7 +18,8 @@ public:
     }
     void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
     void text(std::string_view cp1252) {
-        for (char16_t c : utf16_from_cp1252(cp1252)) u16(c);
+        for (char16_t c : utf16_from_cp1252(cp1252))
+            u16(c);
         u16(0);
     }
     // 0x0000 for none, 0xFFFF + ordinal, or a UTF-16 string.
@@ -29,7 +30,8 @@ public:
         u16(value.id);
     }
     void align4() {
-        while (bytes_.size() % 4) u8(0);
+        while (bytes_.size() % 4)
+            u8(0);
     }
     Bytes take() { return std::move(bytes_); }
 
@@ -66,14 +68,17 @@ void write_item(Writer& w, const DialogItem& item) {
 uint16_t read16(std::string_view b, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
 }
-uint32_t read32(std::string_view b, size_t at) { return read16(b, at) | (static_cast<uint32_t>(read16(b, at + 2)) << 16); }
+uint32_t read32(std::string_view b, size_t at) {
+    return read16(b, at) | (static_cast<uint32_t>(read16(b, at + 2)) << 16);
+}
 
 }  // namespace
 
 std::u16string utf16_from_cp1252(std::string_view text) {
     std::u16string out;
     // Every Windows-1252 code point lies in the Basic Multilingual Plane: one unit each.
-    for (char c : text) out += static_cast<char16_t>(plat::code_point_from_cp1252(c));
+    for (char c : text)
+        out += static_cast<char16_t>(plat::code_point_from_cp1252(c));
     return out;
 }
 
@@ -90,7 +95,8 @@ Bytes encode_dialog(const DialogResource& dialog) {
         w.u16(dialog.point_size);
         w.text(dialog.face);
     }
-    for (const DialogItem& item : dialog.items) write_item(w, item);
+    for (const DialogItem& item : dialog.items)
+        write_item(w, item);
     return w.take();
 }
 
@@ -121,7 +127,8 @@ std::vector<CompiledResource> encode_icon_group(const NameOrId& name, uint16_t l
         if (planes == 0) planes = read16(image, 12);
         if (bits == 0) bits = read16(image, 14);
         uint16_t id = next_icon_id++;
-        for (size_t k = 0; k < 4; ++k) group.u8(static_cast<uint8_t>(ico[entry + k]));
+        for (size_t k = 0; k < 4; ++k)
+            group.u8(static_cast<uint8_t>(ico[entry + k]));
         group.u16(planes);
         group.u16(bits);
         group.u32(size);

@@ -16,8 +16,8 @@ std::vector<CompiledResource> encode(const Script& script, const FileLoader& loa
         const auto& icon = std::get<IconResource>(resource.body);
         std::optional<std::string> bytes = load(icon.path);
         if (!bytes) throw CompileError(resource.where, "cannot read icon file '" + icon.path + "'");
-        for (CompiledResource& part : encode_icon_group(resource.name, resource.language, *bytes, next_icon_id,
-                                                        resource.where)) {
+        for (CompiledResource& part :
+             encode_icon_group(resource.name, resource.language, *bytes, next_icon_id, resource.where)) {
             out.push_back(std::move(part));
         }
     }

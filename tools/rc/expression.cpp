@@ -13,14 +13,14 @@ struct Operator {
 };
 
 const Operator kBinary[] = {
-    {"||", ExpressionReader::LogicalOr},   {"&&", ExpressionReader::LogicalAnd},
-    {"|", ExpressionReader::BitOr},        {"^", ExpressionReader::BitXor},
-    {"&", ExpressionReader::BitAnd},       {"==", ExpressionReader::Equality},
-    {"!=", ExpressionReader::Equality},    {"<", ExpressionReader::Relational},
-    {">", ExpressionReader::Relational},   {"<=", ExpressionReader::Relational},
-    {">=", ExpressionReader::Relational},  {"<<", ExpressionReader::Shift},
-    {">>", ExpressionReader::Shift},       {"+", ExpressionReader::Additive},
-    {"-", ExpressionReader::Additive},     {"*", ExpressionReader::Multiplicative},
+    {"||", ExpressionReader::LogicalOr},     {"&&", ExpressionReader::LogicalAnd},
+    {"|", ExpressionReader::BitOr},          {"^", ExpressionReader::BitXor},
+    {"&", ExpressionReader::BitAnd},         {"==", ExpressionReader::Equality},
+    {"!=", ExpressionReader::Equality},      {"<", ExpressionReader::Relational},
+    {">", ExpressionReader::Relational},     {"<=", ExpressionReader::Relational},
+    {">=", ExpressionReader::Relational},    {"<<", ExpressionReader::Shift},
+    {">>", ExpressionReader::Shift},         {"+", ExpressionReader::Additive},
+    {"-", ExpressionReader::Additive},       {"*", ExpressionReader::Multiplicative},
     {"/", ExpressionReader::Multiplicative}, {"%", ExpressionReader::Multiplicative},
 };
 
@@ -33,7 +33,9 @@ bool is_operator_at(const Token& token, ExpressionReader::Level level) {
 }
 
 // Values are 32-bit as in the compiled resources; arithmetic wraps.
-int64_t wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+int64_t wrap(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
 
 }  // namespace
 

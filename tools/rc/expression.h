@@ -16,8 +16,19 @@ class ExpressionReader {
 public:
     // Levels from loosest to tightest; a reader can stop above a level (the parser reads style
     // terms below `|` so that it can handle NOT between them).
-    enum Level { LogicalOr, LogicalAnd, BitOr, BitXor, BitAnd, Equality, Relational, Shift, Additive,
-                 Multiplicative, Unary };
+    enum Level {
+        LogicalOr,
+        LogicalAnd,
+        BitOr,
+        BitXor,
+        BitAnd,
+        Equality,
+        Relational,
+        Shift,
+        Additive,
+        Multiplicative,
+        Unary
+    };
 
     ExpressionReader(const std::vector<Token>& tokens, size_t& pos, IdentifierValue identifier)
         : tokens_(tokens), pos_(pos), identifier_(std::move(identifier)) {}

@@ -5,8 +5,12 @@
 namespace rc {
 namespace {
 
-bool is_ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool is_ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool is_ident_start(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool is_ident_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 // Copies a string literal (opening quote at text[i]) unchanged, so comment markers inside it
 // survive. Returns the index after it (or the end of the line when it is unterminated; the lexer
@@ -35,11 +39,13 @@ std::string strip_comments(std::string_view text) {
         if (text[i] == '"') {
             i = copy_string(text, i, out);
         } else if (text.substr(i, 2) == "//") {
-            while (i < text.size() && text[i] != '\n') ++i;
+            while (i < text.size() && text[i] != '\n')
+                ++i;
         } else if (text.substr(i, 2) == "/*") {
             size_t end = text.find("*/", i + 2);
             size_t stop = end == std::string_view::npos ? text.size() : end + 2;
-            for (size_t k = i; k < stop; ++k) out += text[k] == '\n' ? '\n' : ' ';
+            for (size_t k = i; k < stop; ++k)
+                out += text[k] == '\n' ? '\n' : ' ';
             i = stop;
         } else {
             out += text[i++];
@@ -50,12 +56,18 @@ std::string strip_comments(std::string_view text) {
 
 char decode_escape(char c) {
     switch (c) {
-    case 'n': return '\n';
-    case 't': return '\t';
-    case 'r': return '\r';
-    case 'a': return '\a';
-    case '0': return '\0';
-    default: return c;
+        case 'n':
+            return '\n';
+        case 't':
+            return '\t';
+        case 'r':
+            return '\r';
+        case 'a':
+            return '\a';
+        case '0':
+            return '\0';
+        default:
+            return c;
     }
 }
 
@@ -103,9 +115,11 @@ Token lex_number(std::string_view text, size_t& i, const Location& where) {
         value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit_value(text[i++]));
         ++digits;
     }
-    while (i < text.size() && std::string_view("lLuU").find(text[i]) != std::string_view::npos) ++i;
+    while (i < text.size() && std::string_view("lLuU").find(text[i]) != std::string_view::npos)
+        ++i;
     if (digits == 0 || (i < text.size() && is_ident_char(text[i]))) {
-        while (i < text.size() && is_ident_char(text[i])) ++i;
+        while (i < text.size() && is_ident_char(text[i]))
+            ++i;
         throw CompileError(where, "malformed number '" + std::string(text.substr(start, i - start)) + "'");
     }
     return Token{TokenKind::Number, std::string(text.substr(start, i - start)), value, where};
@@ -171,7 +185,8 @@ std::vector<Token> lex_line(std::string_view text, const Location& where) {
             tokens.push_back(lex_number(text, i, where));
         } else if (is_ident_start(c)) {
             size_t start = i;
-            while (i < text.size() && is_ident_char(text[i])) ++i;
+            while (i < text.size() && is_ident_char(text[i]))
+                ++i;
             tokens.push_back(Token{TokenKind::Identifier, std::string(text.substr(start, i - start)), 0, where});
         } else {
             tokens.push_back(lex_punct(text, i, where));

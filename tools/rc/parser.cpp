@@ -30,11 +30,11 @@ struct ControlKind {
 };
 
 const ControlKind kControls[] = {
-    {"LTEXT", Static, 0x0000 | kGroup, true, false},          // SS_LEFT
-    {"CTEXT", Static, 0x0001 | kGroup, true, false},          // SS_CENTER
-    {"RTEXT", Static, 0x0002 | kGroup, true, false},          // SS_RIGHT
-    {"ICON", Static, 0x0003, true, false},                    // SS_ICON
-    {"PUSHBUTTON", Button, 0x0000 | kTabStop, true, false},   // BS_PUSHBUTTON
+    {"LTEXT", Static, 0x0000 | kGroup, true, false},         // SS_LEFT
+    {"CTEXT", Static, 0x0001 | kGroup, true, false},         // SS_CENTER
+    {"RTEXT", Static, 0x0002 | kGroup, true, false},         // SS_RIGHT
+    {"ICON", Static, 0x0003, true, false},                   // SS_ICON
+    {"PUSHBUTTON", Button, 0x0000 | kTabStop, true, false},  // BS_PUSHBUTTON
     {"DEFPUSHBUTTON", Button, 0x0001 | kTabStop, true, false},
     {"CHECKBOX", Button, 0x0002 | kTabStop, true, false},
     {"AUTOCHECKBOX", Button, 0x0003 | kTabStop, true, false},
@@ -47,7 +47,7 @@ const ControlKind kControls[] = {
 };
 
 const std::pair<const char*, uint16_t> kClassAtoms[] = {
-    {"BUTTON", Button}, {"EDIT", Edit}, {"STATIC", Static},
+    {"BUTTON", Button},   {"EDIT", Edit},           {"STATIC", Static},
     {"LISTBOX", ListBox}, {"SCROLLBAR", ScrollBar}, {"COMBOBOX", ComboBox},
 };
 
@@ -85,7 +85,9 @@ std::string describe(const Token& token) {
 Parser::Parser(const std::vector<Token>& tokens, FileResolver resolve)
     : tokens_(tokens), resolve_(std::move(resolve)) {}
 
-void Parser::fail(const std::string& message) const { throw CompileError(peek().where, message); }
+void Parser::fail(const std::string& message) const {
+    throw CompileError(peek().where, message);
+}
 
 bool Parser::at_keyword(const char* keyword) const {
     return peek().kind == TokenKind::Identifier && upper(peek().text) == keyword;
@@ -142,7 +144,9 @@ NameOrId Parser::read_text_or_ordinal() {
     return NameOrId{true, static_cast<uint16_t>(read_value()), ""};
 }
 
-int16_t Parser::read_coordinate() { return static_cast<int16_t>(read_value()); }
+int16_t Parser::read_coordinate() {
+    return static_cast<int16_t>(read_value());
+}
 
 void Parser::read_coordinates(int16_t& a, int16_t& b) {
     a = read_coordinate();
@@ -152,7 +156,8 @@ void Parser::read_coordinates(int16_t& a, int16_t& b) {
 
 Script Parser::parse() {
     Script script;
-    while (peek().kind != TokenKind::End) read_statement(script);
+    while (peek().kind != TokenKind::End)
+        read_statement(script);
     return script;
 }
 
@@ -233,8 +238,9 @@ void Parser::read_dialog_option(DialogResource& dialog, uint16_t& language, bool
         dialog.face = read_string("a font face name");
         dialog.has_font = true;
     } else if (keyword == "CLASS") {
-        dialog.window_class = peek().kind == TokenKind::String ? NameOrId{false, 0, next().text}
-                                                               : NameOrId{true, static_cast<uint16_t>(read_value()), ""};
+        dialog.window_class = peek().kind == TokenKind::String
+                                  ? NameOrId{false, 0, next().text}
+                                  : NameOrId{true, static_cast<uint16_t>(read_value()), ""};
     } else if (keyword == "MENU") {
         throw CompileError(tokens_[pos_ - 1].where, "MENU is not supported in a dialog");
     } else if (keyword == "LANGUAGE") {

@@ -21,7 +21,8 @@ std::string trim(const std::string& text) {
 // Splits "name rest" at the end of the leading identifier.
 std::pair<std::string, std::string> split_word(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+        ++i;
     return {text.substr(0, i), trim(text.substr(i))};
 }
 
@@ -47,14 +48,15 @@ Preprocessor::Preprocessor(PreprocessorOptions options) : options_(std::move(opt
         {"RC_INVOKED", "1"},         {"LANG_NEUTRAL", "0x00"},    {"LANG_ENGLISH", "0x09"},
         {"SUBLANG_NEUTRAL", "0x00"}, {"SUBLANG_DEFAULT", "0x01"}, {"SUBLANG_ENGLISH_US", "0x01"},
     };
-    for (const auto& [name, body] : predefined) macros_[name] = Macro{false, body, {"<built-in>", 0}};
+    for (const auto& [name, body] : predefined)
+        macros_[name] = Macro{false, body, {"<built-in>", 0}};
 }
 
-std::optional<std::string> Preprocessor::resolve(const std::string& name, const std::string& from,
-                                                 bool quoted) const {
+std::optional<std::string> Preprocessor::resolve(const std::string& name, const std::string& from, bool quoted) const {
     std::vector<std::string> candidates;
     if (quoted) candidates.push_back(join_path(directory_of(from), name));
-    for (const std::string& dir : options_.include_dirs) candidates.push_back(join_path(dir, name));
+    for (const std::string& dir : options_.include_dirs)
+        candidates.push_back(join_path(dir, name));
     for (const std::string& path : candidates) {
         if (options_.load(path)) return path;
     }
@@ -69,7 +71,9 @@ std::vector<Token> Preprocessor::run(const std::string& path, const std::string&
     return std::move(out_);
 }
 
-bool Preprocessor::active() const { return conditionals_.empty() || conditionals_.back().active; }
+bool Preprocessor::active() const {
+    return conditionals_.empty() || conditionals_.back().active;
+}
 
 void Preprocessor::process_file(const std::string& path, const std::string& text, bool directives_only) {
     size_t open_conditionals = conditionals_.size();
@@ -91,8 +95,7 @@ void Preprocessor::process_file(const std::string& path, const std::string& text
 
 void Preprocessor::directive(const std::string& text, const Location& where, bool directives_only) {
     auto [name, rest] = split_word(text);
-    if (name == "if" || name == "ifdef" || name == "ifndef" || name == "elif" || name == "else" ||
-        name == "endif") {
+    if (name == "if" || name == "ifdef" || name == "ifndef" || name == "elif" || name == "else" || name == "endif") {
         do_conditional(name, rest, where);
         return;
     }
@@ -198,7 +201,8 @@ bool Preprocessor::evaluate_condition(const std::string& rest, const Location& w
 
 std::vector<Token> Preprocessor::macro_body(const Macro& macro, const Location& use) {
     std::vector<Token> tokens = lex_line(macro.body, use);
-    for (Token& token : tokens) token.where = use;  // errors point at the use, where the author looks
+    for (Token& token : tokens)
+        token.where = use;  // errors point at the use, where the author looks
     return tokens;
 }
 

@@ -25,8 +25,7 @@ struct Token {
 // Thrown by every stage; the driver turns it into one diagnostic line and exit code 1.
 class CompileError : public std::runtime_error {
 public:
-    CompileError(Location where, const std::string& message)
-        : std::runtime_error(message), where_(std::move(where)) {}
+    CompileError(Location where, const std::string& message) : std::runtime_error(message), where_(std::move(where)) {}
     const Location& where() const { return where_; }
 
 private:

@@ -48,8 +48,12 @@ int main(int argc, char** argv) {
             saved &= Save(s, out + "/color_dialog.png", Union(s.window_rect(dialog), list));
             s.key(VK_ESCAPE);  // closes the list
         },
-        [&](plat::testing::Screen& s) { s.chord({VK_MENU, VK_F4}); },  // closes the dialog
-        [&](plat::testing::Screen& s) { s.chord({VK_MENU, VK_F4}); },  // closes the program
+        [&](plat::testing::Screen& s) {
+            s.chord({VK_MENU, VK_F4});
+        },  // closes the dialog
+        [&](plat::testing::Screen& s) {
+            s.chord({VK_MENU, VK_F4});
+        },  // closes the program
     };
     plat::testing::RunResult result = plat::testing::run_winmain(steps);
     if (!result.finished || result.exit_code != 0) {

@@ -8,7 +8,9 @@
 namespace plat {
 namespace {
 
-bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 bool is_pointer_event(EventType type) {
     return type == EventType::MouseMove || type == EventType::MouseDown || type == EventType::MouseUp ||
@@ -23,7 +25,9 @@ bool is_key_event(EventType type) {
 
 HeadlessBackend::HeadlessBackend(int width, int height) : width_(width), height_(height) {}
 
-bool HeadlessBackend::open(std::string& error) { return true; }
+bool HeadlessBackend::open(std::string& error) {
+    return true;
+}
 
 SurfaceId HeadlessBackend::create_surface(const SurfaceSpec& spec) {
     SurfaceId id = next_id_++;
@@ -88,7 +92,8 @@ void HeadlessBackend::present(SurfaceId id, const Surface& pixels, const std::ve
         int left = std::max<int>(r.left, 0), right = std::min<int>(r.right, s->width);
         for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, s->height); ++y) {
             if (left >= right) break;
-            std::copy(pixels.row(y) + left, pixels.row(y) + right, s->pixels.data() + static_cast<size_t>(y) * s->width + left);
+            std::copy(pixels.row(y) + left, pixels.row(y) + right,
+                      s->pixels.data() + static_cast<size_t>(y) * s->width + left);
         }
     }
 }
@@ -113,7 +118,8 @@ bool HeadlessBackend::wait_event(Event& event, int timeout_ms) {
         return false;
     }
     // Nobody is left to give input: end the session rather than wait forever.
-    if (!told_nothing_left_) std::fprintf(stderr, "headless: nothing left to do (no input, no timer); ending the session\n");
+    if (!told_nothing_left_)
+        std::fprintf(stderr, "headless: nothing left to do (no input, no timer); ending the session\n");
     told_nothing_left_ = true;
     event = Event{};
     event.type = EventType::Quit;
@@ -168,7 +174,8 @@ std::vector<uint32_t> HeadlessBackend::compose() const {
             if (y < 0 || y >= height_) continue;
             for (int sx = 0; sx < s->width; ++sx) {
                 int x = s->spec.rect.left + sx;
-                if (x >= 0 && x < width_) screen[static_cast<size_t>(y) * width_ + x] = s->pixels[static_cast<size_t>(sy) * s->width + sx];
+                if (x >= 0 && x < width_)
+                    screen[static_cast<size_t>(y) * width_ + x] = s->pixels[static_cast<size_t>(sy) * s->width + sx];
             }
         }
     }
@@ -195,7 +202,9 @@ RECT HeadlessBackend::rect_of(SurfaceId id) const {
     return s ? s->spec.rect : RECT{0, 0, 0, 0};
 }
 
-std::vector<SurfaceId> HeadlessBackend::stacking() const { return order_; }
+std::vector<SurfaceId> HeadlessBackend::stacking() const {
+    return order_;
+}
 
 const HeadlessBackend::Shown* HeadlessBackend::find(SurfaceId id) const {
     auto it = surfaces_.find(id);

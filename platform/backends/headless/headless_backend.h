@@ -53,8 +53,8 @@ public:
     // captured, else the topmost visible surface under the point.
     SurfaceId surface_at(POINT screen_point) const;
     SurfaceId focused_surface() const { return focused_; }
-    COLORREF pixel(int x, int y) const;              // the composed screen
-    std::vector<uint32_t> compose() const;           // 0x00RRGGBB, row-major
+    COLORREF pixel(int x, int y) const;     // the composed screen
+    std::vector<uint32_t> compose() const;  // 0x00RRGGBB, row-major
     CursorShape cursor() const { return cursor_; }
     bool mouse_captured() const { return captured_; }
     size_t surface_count() const { return surfaces_.size(); }
@@ -83,7 +83,7 @@ private:
         SurfaceSpec spec;
         bool visible = false;
         bool minimized = false;
-        int width = 0;   // size of `pixels`
+        int width = 0;  // size of `pixels`
         int height = 0;
         std::vector<uint32_t> pixels;  // as last presented
     };

@@ -21,10 +21,9 @@ constexpr int kCursorShapes = static_cast<int>(CursorShape::Hand) + 1;
 
 // SDL's cursor for each CursorShape, in the enumeration's order.
 constexpr SDL_SystemCursor kSystemCursors[kCursorShapes] = {
-    SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_WAIT,
-    SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_SIZEWE,  SDL_SYSTEM_CURSOR_SIZENS,
-    SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEALL,
-    SDL_SYSTEM_CURSOR_NO,       SDL_SYSTEM_CURSOR_HAND,
+    SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_IBEAM,  SDL_SYSTEM_CURSOR_WAIT,     SDL_SYSTEM_CURSOR_CROSSHAIR,
+    SDL_SYSTEM_CURSOR_SIZEWE,  SDL_SYSTEM_CURSOR_SIZENS, SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW,
+    SDL_SYSTEM_CURSOR_SIZEALL, SDL_SYSTEM_CURSOR_NO,     SDL_SYSTEM_CURSOR_HAND,
 };
 
 // The drivers that show something. Wayland is tried only inside a Wayland session: libwayland
@@ -121,18 +120,17 @@ private:
     bool started_ = false;
     bool has_window_manager_ = false;
     bool x11_ = false;
-    std::map<SurfaceId, OwnWindow> windows_;  // every window this backend made, by SDL's id
+    std::map<SurfaceId, OwnWindow> windows_;            // every window this backend made, by SDL's id
     std::array<SDL_Cursor*, kCursorShapes> cursors_{};  // made on first use
-    int current_cursor_ = -1;  // the shape last handed to SDL_SetCursor, -1 before the first
-    sdl::WindowFinder finder_ = [this](Uint32 id, sdl::WindowPlace& place) {
-        return find_place(id, place);
-    };
+    int current_cursor_ = -1;                           // the shape last handed to SDL_SetCursor, -1 before the first
+    sdl::WindowFinder finder_ = [this](Uint32 id, sdl::WindowPlace& place) { return find_place(id, place); };
 };
 
 // --- Start-up ----------------------------------------------------------------------------------
 
 SdlBackend::~SdlBackend() {
-    for (auto& [id, w] : windows_) SDL_DestroyWindow(w.sdl);
+    for (auto& [id, w] : windows_)
+        SDL_DestroyWindow(w.sdl);
     for (SDL_Cursor* c : cursors_) {
         if (c) SDL_FreeCursor(c);
     }
@@ -190,8 +188,7 @@ SDL_Window* SdlBackend::window(SurfaceId id) const {
 SurfaceId SdlBackend::create_surface(const SurfaceSpec& spec) {
     const RECT& r = spec.rect;
     const int width = std::max<int>(r.right - r.left, 1), height = std::max<int>(r.bottom - r.top, 1);
-    SDL_Window* w = SDL_CreateWindow(spec.title.c_str(), r.left, r.top, width, height,
-                                     window_flags(spec.kind));
+    SDL_Window* w = SDL_CreateWindow(spec.title.c_str(), r.left, r.top, width, height, window_flags(spec.kind));
     if (!w) return 0;
     const SurfaceId id = SDL_GetWindowID(w);
     windows_[id] = OwnWindow{w, spec.kind, spec.owner};
@@ -265,9 +262,8 @@ void SdlBackend::set_title(SurfaceId id, const std::string& utf8) {
 void SdlBackend::set_icon(SurfaceId id, int width, int height, const std::vector<uint32_t>& argb) {
     SDL_Window* w = window(id);
     if (!w || width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width,
-                                                           height, 32, width * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;
     SDL_SetWindowIcon(w, icon);
     SDL_FreeSurface(icon);
@@ -277,8 +273,10 @@ void SdlBackend::minimize_surface(SurfaceId id) {
     SDL_Window* w = window(id);
     if (!w) return;
     // Minimising is the window manager's business; with none there is nowhere to minimise to.
-    if (has_window_manager_) SDL_MinimizeWindow(w);
-    else SDL_HideWindow(w);
+    if (has_window_manager_)
+        SDL_MinimizeWindow(w);
+    else
+        SDL_HideWindow(w);
 }
 
 // --- Presenting --------------------------------------------------------------------------------
@@ -377,10 +375,14 @@ std::string SdlBackend::clipboard_text() const {
     return result;
 }
 
-void SdlBackend::set_clipboard_text(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
+void SdlBackend::set_clipboard_text(const std::string& utf8) {
+    SDL_SetClipboardText(utf8.c_str());
+}
 
 }  // namespace
 
-std::unique_ptr<Backend> make_sdl_backend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> make_sdl_backend() {
+    return std::make_unique<SdlBackend>();
+}
 
 }  // namespace plat

@@ -14,17 +14,13 @@ struct WindowEventRow {
 // SHOWN, HIDDEN, SIZE_CHANGED, ENTER and LEAVE are left out: the window manager causes them
 // itself or keeps that state on its own.
 constexpr WindowEventRow kWindowEvents[] = {
-    {SDL_WINDOWEVENT_CLOSE, EventType::CloseRequested},
-    {SDL_WINDOWEVENT_FOCUS_GAINED, EventType::FocusGained},
-    {SDL_WINDOWEVENT_FOCUS_LOST, EventType::FocusLost},
-    {SDL_WINDOWEVENT_EXPOSED, EventType::Exposed},
-    {SDL_WINDOWEVENT_MOVED, EventType::Moved},
-    {SDL_WINDOWEVENT_MINIMIZED, EventType::Minimized},
+    {SDL_WINDOWEVENT_CLOSE, EventType::CloseRequested}, {SDL_WINDOWEVENT_FOCUS_GAINED, EventType::FocusGained},
+    {SDL_WINDOWEVENT_FOCUS_LOST, EventType::FocusLost}, {SDL_WINDOWEVENT_EXPOSED, EventType::Exposed},
+    {SDL_WINDOWEVENT_MOVED, EventType::Moved},          {SDL_WINDOWEVENT_MINIMIZED, EventType::Minimized},
     {SDL_WINDOWEVENT_RESTORED, EventType::Restored},
 };
 
-bool start(const WindowFinder& find, Uint32 window_id, EventType type, Uint32 time, Event& out,
-           WindowPlace& place) {
+bool start(const WindowFinder& find, Uint32 window_id, EventType type, Uint32 time, Event& out, WindowPlace& place) {
     if (!find(window_id, place)) return false;
     out = Event{};
     out.type = type;
@@ -124,16 +120,26 @@ POINT to_screen(const WindowPlace& place, int x, int y) {
 
 bool translate_event(const SDL_Event& in, const WindowFinder& find, Event& out) {
     switch (in.type) {
-    case SDL_MOUSEMOTION: return translate_motion(in.motion, find, out);
-    case SDL_MOUSEBUTTONDOWN: return translate_button_event(in.button, find, out);
-    case SDL_MOUSEBUTTONUP: return translate_button_event(in.button, find, out);
-    case SDL_MOUSEWHEEL: return translate_wheel(in.wheel, find, out);
-    case SDL_KEYDOWN: return translate_key_event(in.key, find, out);
-    case SDL_KEYUP: return translate_key_event(in.key, find, out);
-    case SDL_TEXTINPUT: return translate_text(in.text, find, out);
-    case SDL_WINDOWEVENT: return translate_window(in.window, find, out);
-    case SDL_QUIT: return translate_quit(in.quit, out);
-    default: return false;
+        case SDL_MOUSEMOTION:
+            return translate_motion(in.motion, find, out);
+        case SDL_MOUSEBUTTONDOWN:
+            return translate_button_event(in.button, find, out);
+        case SDL_MOUSEBUTTONUP:
+            return translate_button_event(in.button, find, out);
+        case SDL_MOUSEWHEEL:
+            return translate_wheel(in.wheel, find, out);
+        case SDL_KEYDOWN:
+            return translate_key_event(in.key, find, out);
+        case SDL_KEYUP:
+            return translate_key_event(in.key, find, out);
+        case SDL_TEXTINPUT:
+            return translate_text(in.text, find, out);
+        case SDL_WINDOWEVENT:
+            return translate_window(in.window, find, out);
+        case SDL_QUIT:
+            return translate_quit(in.quit, out);
+        default:
+            return false;
     }
 }
 

@@ -17,24 +17,42 @@ struct KeyRow {
 };
 
 constexpr KeyRow kKeys[] = {
-    {SDL_SCANCODE_A, 'A', 0x1E, false, 0}, {SDL_SCANCODE_B, 'B', 0x30, false, 0},
-    {SDL_SCANCODE_C, 'C', 0x2E, false, 0}, {SDL_SCANCODE_D, 'D', 0x20, false, 0},
-    {SDL_SCANCODE_E, 'E', 0x12, false, 0}, {SDL_SCANCODE_F, 'F', 0x21, false, 0},
-    {SDL_SCANCODE_G, 'G', 0x22, false, 0}, {SDL_SCANCODE_H, 'H', 0x23, false, 0},
-    {SDL_SCANCODE_I, 'I', 0x17, false, 0}, {SDL_SCANCODE_J, 'J', 0x24, false, 0},
-    {SDL_SCANCODE_K, 'K', 0x25, false, 0}, {SDL_SCANCODE_L, 'L', 0x26, false, 0},
-    {SDL_SCANCODE_M, 'M', 0x32, false, 0}, {SDL_SCANCODE_N, 'N', 0x31, false, 0},
-    {SDL_SCANCODE_O, 'O', 0x18, false, 0}, {SDL_SCANCODE_P, 'P', 0x19, false, 0},
-    {SDL_SCANCODE_Q, 'Q', 0x10, false, 0}, {SDL_SCANCODE_R, 'R', 0x13, false, 0},
-    {SDL_SCANCODE_S, 'S', 0x1F, false, 0}, {SDL_SCANCODE_T, 'T', 0x14, false, 0},
-    {SDL_SCANCODE_U, 'U', 0x16, false, 0}, {SDL_SCANCODE_V, 'V', 0x2F, false, 0},
-    {SDL_SCANCODE_W, 'W', 0x11, false, 0}, {SDL_SCANCODE_X, 'X', 0x2D, false, 0},
-    {SDL_SCANCODE_Y, 'Y', 0x15, false, 0}, {SDL_SCANCODE_Z, 'Z', 0x2C, false, 0},
-    {SDL_SCANCODE_1, '1', 0x02, false, 0}, {SDL_SCANCODE_2, '2', 0x03, false, 0},
-    {SDL_SCANCODE_3, '3', 0x04, false, 0}, {SDL_SCANCODE_4, '4', 0x05, false, 0},
-    {SDL_SCANCODE_5, '5', 0x06, false, 0}, {SDL_SCANCODE_6, '6', 0x07, false, 0},
-    {SDL_SCANCODE_7, '7', 0x08, false, 0}, {SDL_SCANCODE_8, '8', 0x09, false, 0},
-    {SDL_SCANCODE_9, '9', 0x0A, false, 0}, {SDL_SCANCODE_0, '0', 0x0B, false, 0},
+    {SDL_SCANCODE_A, 'A', 0x1E, false, 0},
+    {SDL_SCANCODE_B, 'B', 0x30, false, 0},
+    {SDL_SCANCODE_C, 'C', 0x2E, false, 0},
+    {SDL_SCANCODE_D, 'D', 0x20, false, 0},
+    {SDL_SCANCODE_E, 'E', 0x12, false, 0},
+    {SDL_SCANCODE_F, 'F', 0x21, false, 0},
+    {SDL_SCANCODE_G, 'G', 0x22, false, 0},
+    {SDL_SCANCODE_H, 'H', 0x23, false, 0},
+    {SDL_SCANCODE_I, 'I', 0x17, false, 0},
+    {SDL_SCANCODE_J, 'J', 0x24, false, 0},
+    {SDL_SCANCODE_K, 'K', 0x25, false, 0},
+    {SDL_SCANCODE_L, 'L', 0x26, false, 0},
+    {SDL_SCANCODE_M, 'M', 0x32, false, 0},
+    {SDL_SCANCODE_N, 'N', 0x31, false, 0},
+    {SDL_SCANCODE_O, 'O', 0x18, false, 0},
+    {SDL_SCANCODE_P, 'P', 0x19, false, 0},
+    {SDL_SCANCODE_Q, 'Q', 0x10, false, 0},
+    {SDL_SCANCODE_R, 'R', 0x13, false, 0},
+    {SDL_SCANCODE_S, 'S', 0x1F, false, 0},
+    {SDL_SCANCODE_T, 'T', 0x14, false, 0},
+    {SDL_SCANCODE_U, 'U', 0x16, false, 0},
+    {SDL_SCANCODE_V, 'V', 0x2F, false, 0},
+    {SDL_SCANCODE_W, 'W', 0x11, false, 0},
+    {SDL_SCANCODE_X, 'X', 0x2D, false, 0},
+    {SDL_SCANCODE_Y, 'Y', 0x15, false, 0},
+    {SDL_SCANCODE_Z, 'Z', 0x2C, false, 0},
+    {SDL_SCANCODE_1, '1', 0x02, false, 0},
+    {SDL_SCANCODE_2, '2', 0x03, false, 0},
+    {SDL_SCANCODE_3, '3', 0x04, false, 0},
+    {SDL_SCANCODE_4, '4', 0x05, false, 0},
+    {SDL_SCANCODE_5, '5', 0x06, false, 0},
+    {SDL_SCANCODE_6, '6', 0x07, false, 0},
+    {SDL_SCANCODE_7, '7', 0x08, false, 0},
+    {SDL_SCANCODE_8, '8', 0x09, false, 0},
+    {SDL_SCANCODE_9, '9', 0x0A, false, 0},
+    {SDL_SCANCODE_0, '0', 0x0B, false, 0},
     {SDL_SCANCODE_RETURN, VK_RETURN, 0x1C, false, 0},
     {SDL_SCANCODE_ESCAPE, VK_ESCAPE, 0x01, false, 0},
     {SDL_SCANCODE_BACKSPACE, VK_BACK, 0x0E, false, 0},
@@ -54,12 +72,18 @@ constexpr KeyRow kKeys[] = {
     {SDL_SCANCODE_SLASH, VK_OEM_2, 0x35, false, 0},
     {SDL_SCANCODE_NONUSBACKSLASH, kVkOem102, 0x56, false, 0},
     {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL, 0x3A, false, 0},
-    {SDL_SCANCODE_F1, VK_F1, 0x3B, false, 0}, {SDL_SCANCODE_F2, VK_F2, 0x3C, false, 0},
-    {SDL_SCANCODE_F3, VK_F3, 0x3D, false, 0}, {SDL_SCANCODE_F4, VK_F4, 0x3E, false, 0},
-    {SDL_SCANCODE_F5, VK_F5, 0x3F, false, 0}, {SDL_SCANCODE_F6, VK_F6, 0x40, false, 0},
-    {SDL_SCANCODE_F7, VK_F7, 0x41, false, 0}, {SDL_SCANCODE_F8, VK_F8, 0x42, false, 0},
-    {SDL_SCANCODE_F9, VK_F9, 0x43, false, 0}, {SDL_SCANCODE_F10, VK_F10, 0x44, false, 0},
-    {SDL_SCANCODE_F11, VK_F11, 0x57, false, 0}, {SDL_SCANCODE_F12, VK_F12, 0x58, false, 0},
+    {SDL_SCANCODE_F1, VK_F1, 0x3B, false, 0},
+    {SDL_SCANCODE_F2, VK_F2, 0x3C, false, 0},
+    {SDL_SCANCODE_F3, VK_F3, 0x3D, false, 0},
+    {SDL_SCANCODE_F4, VK_F4, 0x3E, false, 0},
+    {SDL_SCANCODE_F5, VK_F5, 0x3F, false, 0},
+    {SDL_SCANCODE_F6, VK_F6, 0x40, false, 0},
+    {SDL_SCANCODE_F7, VK_F7, 0x41, false, 0},
+    {SDL_SCANCODE_F8, VK_F8, 0x42, false, 0},
+    {SDL_SCANCODE_F9, VK_F9, 0x43, false, 0},
+    {SDL_SCANCODE_F10, VK_F10, 0x44, false, 0},
+    {SDL_SCANCODE_F11, VK_F11, 0x57, false, 0},
+    {SDL_SCANCODE_F12, VK_F12, 0x58, false, 0},
     {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT, 0x37, true, 0},
     {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL, 0x46, false, 0},
     {SDL_SCANCODE_PAUSE, VK_PAUSE, 0x45, false, 0},
@@ -108,13 +132,17 @@ const KeyRow* find_row(SDL_Scancode scancode) {
     return nullptr;
 }
 
-bool is_letter_key(SDL_Keycode keycode) { return keycode >= SDLK_a && keycode <= SDLK_z; }
+bool is_letter_key(SDL_Keycode keycode) {
+    return keycode >= SDLK_a && keycode <= SDLK_z;
+}
 
 bool is_letter_position(SDL_Scancode scancode) {
     return scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z;
 }
 
-bool is_letter_vk(UINT vk) { return vk >= 'A' && vk <= 'Z'; }
+bool is_letter_vk(UINT vk) {
+    return vk >= 'A' && vk <= 'Z';
+}
 
 struct ControlRow {
     UINT vk;
@@ -156,10 +184,14 @@ std::string control_text(UINT vk, Uint16 mod) {
 
 MouseButton translate_button(Uint8 sdl_button) {
     switch (sdl_button) {
-    case SDL_BUTTON_LEFT: return MouseButton::Left;
-    case SDL_BUTTON_RIGHT: return MouseButton::Right;
-    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-    default: return MouseButton::None;
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return MouseButton::None;
     }
 }
 

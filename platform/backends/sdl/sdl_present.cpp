@@ -20,14 +20,13 @@ bool copy_rect(const Surface& pixels, SDL_Surface& target, const SDL_Rect& r) {
     const void* src = pixels.row(r.y) + r.x;
     const ptrdiff_t offset = static_cast<ptrdiff_t>(r.y) * target.pitch + static_cast<ptrdiff_t>(r.x) * bytes;
     void* dst = static_cast<Uint8*>(target.pixels) + offset;
-    return SDL_ConvertPixels(r.w, r.h, kSourceFormat, src, pixels.width * 4, target.format->format,
-                             dst, target.pitch) == 0;
+    return SDL_ConvertPixels(r.w, r.h, kSourceFormat, src, pixels.width * 4, target.format->format, dst,
+                             target.pitch) == 0;
 }
 
 }  // namespace
 
-std::vector<SDL_Rect> copy_rects(const Surface& pixels, SDL_Surface& target,
-                                 const std::vector<RECT>& rects) {
+std::vector<SDL_Rect> copy_rects(const Surface& pixels, SDL_Surface& target, const std::vector<RECT>& rects) {
     std::vector<SDL_Rect> copied;
     const int width = std::min(pixels.width, target.w), height = std::min(pixels.height, target.h);
     if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return copied;

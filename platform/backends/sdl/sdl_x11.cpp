@@ -22,7 +22,9 @@ size_t g_lost_length = 0;  // bytes of g_lost_message in use
     _exit(1);
 }
 
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // The window a window's _NET_SUPPORTING_WM_CHECK names, or 0.
 Window check_window_of(Display* display, Window window, Atom check) {
@@ -30,11 +32,10 @@ Window check_window_of(Display* display, Window window, Atom check) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &after, &data);
+    const int status =
+        XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
     Window named = 0;
-    if (status == Success && type == XA_WINDOW && format == 32 && count == 1)
-        named = *reinterpret_cast<Window*>(data);
+    if (status == Success && type == XA_WINDOW && format == 32 && count == 1) named = *reinterpret_cast<Window*>(data);
     if (data) XFree(data);
     return named;
 }
@@ -42,9 +43,9 @@ Window check_window_of(Display* display, Window window, Atom check) {
 }  // namespace
 
 void install_display_lost_handler() {
-    g_lost_length = static_cast<size_t>(snprintf(g_lost_message, sizeof g_lost_message,
-                                                 "%s: lost the connection to the display\n",
-                                                 program_invocation_short_name));
+    g_lost_length =
+        static_cast<size_t>(snprintf(g_lost_message, sizeof g_lost_message, "%s: lost the connection to the display\n",
+                                     program_invocation_short_name));
     if (g_lost_length >= sizeof g_lost_message) g_lost_length = sizeof g_lost_message - 1;
     XSetIOErrorHandler(on_display_lost);
 }
@@ -68,8 +69,10 @@ bool x11_set_mapped(SDL_Window* window, bool mapped) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     Display* display = info.info.x11.display;
-    if (mapped) XMapRaised(display, info.info.x11.window);
-    else XUnmapWindow(display, info.info.x11.window);
+    if (mapped)
+        XMapRaised(display, info.info.x11.window);
+    else
+        XUnmapWindow(display, info.info.x11.window);
     XFlush(display);
     return true;
 }

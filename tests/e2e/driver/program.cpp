@@ -52,7 +52,8 @@ bool Program::start(const std::string& path, const Environment& changes) {
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
     std::vector<std::string> env = environment_with(changes);
     std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
+    for (std::string& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = path;
     char* argv[] = {program.data(), nullptr};
@@ -84,10 +85,12 @@ bool Program::running() {
 }
 
 Exit Program::wait(int timeout_ms) {
-    wait_until([&] {
-        read_stderr();
-        return !running();
-    }, timeout_ms);
+    wait_until(
+        [&] {
+            read_stderr();
+            return !running();
+        },
+        timeout_ms);
     return exit_.value_or(Exit{});
 }
 

@@ -12,9 +12,9 @@
 namespace e2e {
 
 struct Exit {
-    bool exited = false;   // false: still running when the wait ended
-    int code = -1;         // exit code when it exited normally
-    int signal = 0;        // the signal that ended it, or 0
+    bool exited = false;  // false: still running when the wait ended
+    int code = -1;        // exit code when it exited normally
+    int signal = 0;       // the signal that ended it, or 0
 };
 std::string to_string(const Exit& e);
 

@@ -11,16 +11,21 @@
 namespace e2e {
 namespace {
 
-Display* dpy(void* d) { return static_cast<Display*>(d); }
+Display* dpy(void* d) {
+    return static_cast<Display*>(d);
+}
 
 // Windows come and go while we look; a window that vanished mid-query is simply not found.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // The bits of a 24/32-bit TrueColor pixel that hold one channel, as a byte.
 uint8_t channel(unsigned long pixel, unsigned long mask) {
     if (mask == 0) return 0;
     int shift = 0;
-    while (((mask >> shift) & 1) == 0) ++shift;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
     return static_cast<uint8_t>(((pixel & mask) >> shift) & 0xFF);
 }
 
@@ -37,7 +42,9 @@ std::string to_string(const Rgb& c) {
     return text;
 }
 
-void PrintTo(const Rgb& c, std::ostream* out) { *out << to_string(c); }
+void PrintTo(const Rgb& c, std::ostream* out) {
+    *out << to_string(c);
+}
 
 XSession::XSession(const std::string& display) {
     XSetErrorHandler(ignore_x_error);
@@ -48,23 +55,24 @@ XSession::~XSession() {
     if (display_) XCloseDisplay(dpy(display_));
 }
 
-void XSession::sync() const { XSync(dpy(display_), False); }
+void XSession::sync() const {
+    XSync(dpy(display_), False);
+}
 
 Rect XSession::screen() const {
     Display* d = dpy(display_);
     return Rect{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
 }
 
-std::optional<std::string> XSession::text_property(XWindow window, const char* name,
-                                                   const char* type) const {
+std::optional<std::string> XSession::text_property(XWindow window, const char* name, const char* type) const {
     Display* d = dpy(display_);
     Atom actual = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom wanted = type ? XInternAtom(d, type, False) : AnyPropertyType;
-    const int status = XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4096, False,
-                                          wanted, &actual, &format, &count, &after, &data);
+    const int status = XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4096, False, wanted, &actual,
+                                          &format, &count, &after, &data);
     std::optional<std::string> text;
     if (status == Success && data && format == 8) text.emplace(reinterpret_cast<char*>(data), count);
     if (data) XFree(data);
@@ -96,8 +104,10 @@ std::optional<XWindow> XSession::find_below(XWindow parent, const std::string& t
     if (!XQueryTree(dpy(display_), parent, &root, &up, &children, &count)) return std::nullopt;
     std::optional<XWindow> found;
     for (unsigned int i = count; i-- > 0 && !found;) {  // topmost first
-        if (is_viewable(children[i]) && title_of(children[i]) == title) found = children[i];
-        else if (depth > 0) found = find_below(children[i], title, depth - 1);
+        if (is_viewable(children[i]) && title_of(children[i]) == title)
+            found = children[i];
+        else if (depth > 0)
+            found = find_below(children[i], title, depth - 1);
     }
     if (children) XFree(children);
     return found;
@@ -119,11 +129,9 @@ std::optional<Rect> XSession::geometry(XWindow window) const {
     if (!XGetWindowAttributes(d, window, &a)) return std::nullopt;
     int x = 0, y = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
-        return std::nullopt;
+    if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return std::nullopt;
     // The outer rectangle includes the X border, which SDL leaves at 0.
-    return Rect{x - a.border_width, y - a.border_width, a.width + 2 * a.border_width,
-                a.height + 2 * a.border_width};
+    return Rect{x - a.border_width, y - a.border_width, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
 }
 
 std::optional<Icon> XSession::icon(XWindow window) const {
@@ -132,9 +140,8 @@ std::optional<Icon> XSession::icon(XWindow window) const {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_ICON", False), 0,
-                                          1 << 20, False, XA_CARDINAL, &actual, &format, &count,
-                                          &after, &data);
+    const int status = XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                                          XA_CARDINAL, &actual, &format, &count, &after, &data);
     std::optional<Icon> icon;
     // Format-32 properties come back as longs: width, height, then the pixels of the first icon.
     const long* values = reinterpret_cast<const long*>(data);
@@ -167,7 +174,8 @@ Image XSession::capture() const {
     result.height = s.height;
     result.pixels.reserve(static_cast<size_t>(s.width) * s.height);
     for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) result.pixels.push_back(rgb_of(image, x, y));
+        for (int x = 0; x < s.width; ++x)
+            result.pixels.push_back(rgb_of(image, x, y));
     XDestroyImage(image);
     return result;
 }
@@ -196,7 +204,8 @@ void XSession::click(int x, int y, int button) {
 void XSession::drag(int x0, int y0, int x1, int y1, int steps) {
     move_pointer(x0, y0);
     press(1);
-    for (int i = 1; i <= steps; ++i) move_pointer(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    for (int i = 1; i <= steps; ++i)
+        move_pointer(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
     release(1);
 }
 
@@ -209,19 +218,26 @@ bool XSession::key(const std::string& keysym, bool down) {
     return true;
 }
 
-bool XSession::key_down(const std::string& keysym) { return key(keysym, true); }
-bool XSession::key_up(const std::string& keysym) { return key(keysym, false); }
+bool XSession::key_down(const std::string& keysym) {
+    return key(keysym, true);
+}
+bool XSession::key_up(const std::string& keysym) {
+    return key(keysym, false);
+}
 
 bool XSession::chord(const std::vector<std::string>& keysyms) {
     bool ok = true;
-    for (const std::string& k : keysyms) ok = key_down(k) && ok;
-    for (auto it = keysyms.rbegin(); it != keysyms.rend(); ++it) ok = key_up(*it) && ok;
+    for (const std::string& k : keysyms)
+        ok = key_down(k) && ok;
+    for (auto it = keysyms.rbegin(); it != keysyms.rend(); ++it)
+        ok = key_up(*it) && ok;
     return ok;
 }
 
 bool XSession::tap(const std::vector<std::string>& keysyms) {
     bool ok = true;
-    for (const std::string& k : keysyms) ok = chord({k}) && ok;
+    for (const std::string& k : keysyms)
+        ok = chord({k}) && ok;
     return ok;
 }
 

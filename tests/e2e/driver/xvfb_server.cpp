@@ -18,18 +18,22 @@ std::string read_file(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     std::string s = text.str();
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
     return s;
 }
 
-bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 
 int run_script(const std::string& action, const std::string& dir, std::string& output) {
     const std::string command = std::string("sh '") + XVFB_SCRIPT + "' " + action + " '" + dir + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
     return pclose(pipe);
 }
 
@@ -39,7 +43,9 @@ bool alive(const std::string& pid_text) {
 
 }  // namespace
 
-XvfbServer::~XvfbServer() { stop(); }
+XvfbServer::~XvfbServer() {
+    stop();
+}
 
 bool XvfbServer::start(const std::string& state_dir, std::string& why) {
     state_dir_ = state_dir;
@@ -80,8 +86,7 @@ std::string test_display(std::string& why) {
     static std::unique_ptr<XvfbServer> own;
     if (!own) {
         own = std::make_unique<XvfbServer>();
-        if (!own->start(std::string(E2E_ARTIFACTS_DIR) + "/xvfb-" + std::to_string(getpid()), why))
-            return {};
+        if (!own->start(std::string(E2E_ARTIFACTS_DIR) + "/xvfb-" + std::to_string(getpid()), why)) return {};
     }
     return own->display();
 }

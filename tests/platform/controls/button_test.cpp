@@ -24,8 +24,7 @@ TEST(ButtonPushState, DisabledWinsOverPressed) {
                           {false, false, PushState::Disabled},
                           {false, true, PushState::Disabled}};
     for (const Case& c : cases) {
-        EXPECT_EQ(plat::controls::button_push_state(c.enabled, c.pressed), c.expected)
-            << c.enabled << " " << c.pressed;
+        EXPECT_EQ(plat::controls::button_push_state(c.enabled, c.pressed), c.expected) << c.enabled << " " << c.pressed;
     }
 }
 
@@ -121,7 +120,8 @@ TEST_F(ButtonTest, DirectSetFocusShowsTheFocusLookAndKillFocusRemovesIt) {
     EXPECT_EQ(SendMessageA(focused, BM_GETSTATE, 0, 0) & BST_FOCUS, BST_FOCUS);
     int differing = 0;
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) differing += at(x, y) != screen().pixel(kX + x, kY + 50 + y);
+        for (int x = 0; x < kW; ++x)
+            differing += at(x, y) != screen().pixel(kX + x, kY + 50 + y);
     EXPECT_GT(differing, 20);
     EXPECT_EQ(at(kW / 2, kH / 2), GetSysColor(COLOR_BTNFACE));
 
@@ -129,7 +129,8 @@ TEST_F(ButtonTest, DirectSetFocusShowsTheFocusLookAndKillFocusRemovesIt) {
     pump();
     EXPECT_EQ(SendMessageA(focused, BM_GETSTATE, 0, 0) & BST_FOCUS, 0);
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) ASSERT_EQ(at(x, y), screen().pixel(kX + x, kY + 50 + y)) << x << "," << y;
+        for (int x = 0; x < kW; ++x)
+            ASSERT_EQ(at(x, y), screen().pixel(kX + x, kY + 50 + y)) << x << "," << y;
     (void)plain;
 }
 
@@ -167,7 +168,8 @@ TEST_F(ButtonTest, ClickOnlyWhenReleasedOverTheButton) {
         log_.commands.clear();
         screen().move_mouse(kX + 50, kY + 15);
         screen().press();
-        for (POINT p : c.path) screen().move_mouse(kX + p.x, kY + p.y);
+        for (POINT p : c.path)
+            screen().move_mouse(kX + p.x, kY + p.y);
         screen().move_mouse(kX + c.release.x, kY + c.release.y);
         screen().release();
         pump();

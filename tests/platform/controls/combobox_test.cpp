@@ -93,7 +93,8 @@ class ComboBoxTest : public controls_test::ControlTest {
 protected:
     HWND make_combo(DWORD style = kDialogStyle, int items = 256, int y = kComboY) {
         HWND combo = make("ComboBox", "", style, kComboX, y, kComboW, kDroppedH, 1002);
-        for (int i = 0; i < items; ++i) add(combo, std::to_string(i).c_str());
+        for (int i = 0; i < items; ++i)
+            add(combo, std::to_string(i).c_str());
         pump();
         log_.commands.clear();
         return combo;
@@ -147,7 +148,8 @@ protected:
 
 TEST_F(ComboBoxTest, HoldsTwoHundredFiftySixItemsInTheOrderAdded) {
     HWND combo = make_combo(kDialogStyle, 0);
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(add(combo, std::to_string(i).c_str()), i);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(add(combo, std::to_string(i).c_str()), i);
     EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 256);
     for (int i : {0, 9, 10, 99, 100, 255}) {
         EXPECT_EQ(item_of(combo, i), std::to_string(i));
@@ -321,8 +323,8 @@ TEST_F(ComboBoxTest, F4AndAltArrowsDropAndClose) {
     screen().chord({VK_MENU, VK_UP});
     pump();
     EXPECT_FALSE(dropped(combo));
-    EXPECT_EQ(codes_from(combo), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_DROPDOWN, CBN_SELENDOK,
-                                                   CBN_CLOSEUP}));
+    EXPECT_EQ(codes_from(combo),
+              (std::vector<int>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP}));
 }
 
 TEST_F(ComboBoxTest, KeysInTheOpenListMoveItsSelectionAndEnterPicksIt) {
@@ -361,7 +363,8 @@ TEST_F(ComboBoxTest, ClaimsReturnAndEscapeFromTheDialogOnlyWhileDropped) {
         EXPECT_EQ(code() & DLGC_WANTMESSAGE, DLGC_WANTMESSAGE) << vk;
         SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
     }
-    EXPECT_EQ(SendMessageA(combo, WM_GETDLGCODE, 0, 0) & (DLGC_WANTARROWS | DLGC_WANTCHARS), DLGC_WANTARROWS | DLGC_WANTCHARS);
+    EXPECT_EQ(SendMessageA(combo, WM_GETDLGCODE, 0, 0) & (DLGC_WANTARROWS | DLGC_WANTCHARS),
+              DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
 TEST_F(ComboBoxTest, SetFocusSentDirectlyMovesTheFocusToTheField) {
@@ -371,7 +374,8 @@ TEST_F(ComboBoxTest, SetFocusSentDirectlyMovesTheFocusToTheField) {
     HWND edit = GetDlgItem(combo, 1001);
     EXPECT_EQ(GetFocus(), edit ? edit : combo);
     int focus_notes = 0;
-    for (const auto& c : log_.commands) focus_notes += c.from == combo && HIWORD(c.wParam) == CBN_SETFOCUS;
+    for (const auto& c : log_.commands)
+        focus_notes += c.from == combo && HIWORD(c.wParam) == CBN_SETFOCUS;
     EXPECT_EQ(focus_notes, 1);
 }
 
@@ -385,7 +389,8 @@ TEST_F(ComboBoxTest, LosingTheFocusClosesTheList) {
     EXPECT_FALSE(dropped(combo));
     EXPECT_EQ(codes_from(combo), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
     int kill_notes = 0;
-    for (const auto& c : log_.commands) kill_notes += c.from == combo && HIWORD(c.wParam) == CBN_KILLFOCUS;
+    for (const auto& c : log_.commands)
+        kill_notes += c.from == combo && HIWORD(c.wParam) == CBN_KILLFOCUS;
     EXPECT_EQ(kill_notes, 1);
 }
 
@@ -401,7 +406,8 @@ TEST_F(ComboBoxTest, PressOnTheButtonDropsAndAReleaseOverAnItemPicksIt) {
     screen().release();  // on the button: the list stays open
     pump();
     EXPECT_TRUE(dropped(combo));
-    EXPECT_NE(screen().pixel(field.right - 19, field.top + 2), pressed_edge) << "the button is drawn pressed only while held";
+    EXPECT_NE(screen().pixel(field.right - 19, field.top + 2), pressed_edge)
+        << "the button is drawn pressed only while held";
 
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
     log_.commands.clear();
@@ -594,15 +600,28 @@ LRESULT stand_in_dialog_code(HWND edit, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK StandInEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_SETTEXT: return stand_in_set_text(edit, msg, wParam, lParam);
-        case WM_CHAR: return stand_in_char(edit, wParam);
-        case WM_SETFOCUS: notify_combo(edit, EN_SETFOCUS); return 0;
-        case WM_KILLFOCUS: notify_combo(edit, EN_KILLFOCUS); return 0;
-        case WM_GETDLGCODE: return stand_in_dialog_code(edit, wParam, lParam);
-        case EM_LIMITTEXT: g_stand_in->limit = static_cast<int>(wParam); return 0;
-        case EM_SETSEL: g_stand_in->selection = MAKELPARAM(wParam, lParam); return 0;
-        case EM_GETSEL: return g_stand_in->selection;
-        default: return DefWindowProcA(edit, msg, wParam, lParam);
+        case WM_SETTEXT:
+            return stand_in_set_text(edit, msg, wParam, lParam);
+        case WM_CHAR:
+            return stand_in_char(edit, wParam);
+        case WM_SETFOCUS:
+            notify_combo(edit, EN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            notify_combo(edit, EN_KILLFOCUS);
+            return 0;
+        case WM_GETDLGCODE:
+            return stand_in_dialog_code(edit, wParam, lParam);
+        case EM_LIMITTEXT:
+            g_stand_in->limit = static_cast<int>(wParam);
+            return 0;
+        case EM_SETSEL:
+            g_stand_in->selection = MAKELPARAM(wParam, lParam);
+            return 0;
+        case EM_GETSEL:
+            return g_stand_in->selection;
+        default:
+            return DefWindowProcA(edit, msg, wParam, lParam);
     }
 }
 
@@ -761,7 +780,8 @@ TEST_F(ComboWithEditTest, EditSelectionAndLimitMessagesReachTheEdit) {
     if (stand_in_used_) {
         EXPECT_EQ(stand_in_.selection, MAKELPARAM(0, -1)) << "a chosen item's text is selected whole";
     } else {
-        EXPECT_EQ(SendMessageA(combo, CB_GETEDITSEL, 0, 0), MAKELPARAM(0, 2)) << "a chosen item's text is selected whole";
+        EXPECT_EQ(SendMessageA(combo, CB_GETEDITSEL, 0, 0), MAKELPARAM(0, 2))
+            << "a chosen item's text is selected whole";
     }
 }
 

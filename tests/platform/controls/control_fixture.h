@@ -21,7 +21,7 @@ struct Command {
 
 struct ParentLog {
     std::vector<Command> commands;
-    std::vector<POINT> clicks;  // WM_LBUTTONDOWN the parent itself received
+    std::vector<POINT> clicks;      // WM_LBUTTONDOWN the parent itself received
     HBRUSH static_brush = nullptr;  // what WM_CTLCOLORSTATIC returns; null: not handled
     COLORREF static_text = RGB(0, 0, 0);
     COLORREF static_back = RGB(255, 255, 255);
@@ -62,16 +62,16 @@ protected:
         wc.hbrBackground = CreateSolidBrush(kParentColor);
         wc.lpszClassName = "ControlTestParent";
         ASSERT_NE(RegisterClassExA(&wc), 0);
-        parent_ = CreateWindowExA(0, "ControlTestParent", "parent", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
+        parent_ = CreateWindowExA(0, "ControlTestParent", "parent", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
         ASSERT_NE(parent_, nullptr);
     }
     void TearDown() override { g_log = nullptr; }
 
     HWND make(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id = 7) {
-        HWND hwnd = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                                    nullptr);
+        HWND hwnd =
+            CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
         EXPECT_NE(hwnd, nullptr);
         return hwnd;
     }
@@ -98,7 +98,8 @@ protected:
     int count_of(COLORREF color, const RECT& area) {
         int n = 0;
         for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) n += screen().pixel(x, y) == color;
+            for (int x = area.left; x < area.right; ++x)
+                n += screen().pixel(x, y) == color;
         return n;
     }
 

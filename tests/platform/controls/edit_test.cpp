@@ -34,7 +34,9 @@ struct ModelCase {
     bool changed;
 };
 
-EditOutcome none() { return {}; }
+EditOutcome none() {
+    return {};
+}
 
 EditOutcome type(EditModel& m, const char* text) {
     EditOutcome all;
@@ -47,7 +49,8 @@ EditOutcome type(EditModel& m, const char* text) {
 }
 
 EditOutcome move(EditModel& m, CaretMove how, bool extend, int times = 1) {
-    for (int i = 0; i < times; ++i) m.move(how, extend);
+    for (int i = 0; i < times; ++i)
+        m.move(how, extend);
     return none();
 }
 
@@ -190,9 +193,10 @@ TEST(EditModel, WidthLimitRefusesWhatDoesNotFit) {
 
 TEST(EditPositionAt, NearestEdgeWins) {
     const std::vector<int> edges{0, 6, 12, 20};
-    const std::pair<int, size_t> cases[] = {{-5, 0}, {0, 0}, {2, 0}, {3, 1}, {6, 1}, {8, 1}, {9, 2},
-                                            {15, 2}, {16, 3}, {20, 3}, {99, 3}};
-    for (auto [x, expected] : cases) EXPECT_EQ(plat::controls::edit_position_at(edges, x), expected) << "x " << x;
+    const std::pair<int, size_t> cases[] = {{-5, 0}, {0, 0},  {2, 0},  {3, 1},  {6, 1}, {8, 1},
+                                            {9, 2},  {15, 2}, {16, 3}, {20, 3}, {99, 3}};
+    for (auto [x, expected] : cases)
+        EXPECT_EQ(plat::controls::edit_position_at(edges, x), expected) << "x " << x;
     EXPECT_EQ(plat::controls::edit_position_at({0}, 10), 0u);
 }
 
@@ -201,12 +205,12 @@ TEST(EditScrollForCaret, KeepsTheCaretInTheView) {
         int scroll, caret_x, view, text_width, expected;
     };
     const Case cases[] = {
-        {0, 10, 100, 50, 0},      // visible: unchanged
-        {0, 100, 100, 200, 26},   // past the right edge: a quarter of the view in
-        {60, 40, 100, 200, 15},   // past the left edge
-        {60, 10, 100, 200, 0},    // never below 0
-        {150, 120, 100, 120, 21}, // text shrank: no room left past its end
-        {0, 0, 0, 0, 0},          // no view at all
+        {0, 10, 100, 50, 0},       // visible: unchanged
+        {0, 100, 100, 200, 26},    // past the right edge: a quarter of the view in
+        {60, 40, 100, 200, 15},    // past the left edge
+        {60, 10, 100, 200, 0},     // never below 0
+        {150, 120, 100, 120, 21},  // text shrank: no room left past its end
+        {0, 0, 0, 0, 0},           // no view at all
     };
     for (const Case& c : cases) {
         int scroll = plat::controls::edit_scroll_for_caret(c.scroll, c.caret_x, c.view, c.text_width);
@@ -224,8 +228,8 @@ constexpr COLORREF kEditBack = RGB(255, 255, 0);
 constexpr COLORREF kEditText = RGB(0, 0, 255);
 constexpr COLORREF kEditFill = RGB(255, 0, 0);
 
-HBRUSH g_edit_brush = nullptr;         // what the parent answers to WM_CTLCOLOREDIT; null: default
-WNDPROC g_fixture_proc = nullptr;      // the fixture parent's own procedure
+HBRUSH g_edit_brush = nullptr;     // what the parent answers to WM_CTLCOLOREDIT; null: default
+WNDPROC g_fixture_proc = nullptr;  // the fixture parent's own procedure
 
 LRESULT CALLBACK ColoringParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_CTLCOLOREDIT || !g_edit_brush) return CallWindowProcA(g_fixture_proc, hwnd, msg, wParam, lParam);
@@ -272,7 +276,8 @@ protected:
     }
     int count_notifications(HWND edit, int code) {
         int n = 0;
-        for (const auto& c : log_.commands) n += c.from == edit && HIWORD(c.wParam) == code && LOWORD(c.wParam) == 7;
+        for (const auto& c : log_.commands)
+            n += c.from == edit && HIWORD(c.wParam) == code && LOWORD(c.wParam) == 7;
         return n;
     }
     static HFONT dialog_font() {
@@ -340,7 +345,8 @@ TEST_F(EditTest, GetTextBoundsTheCopy) {
         LRESULT copied = SendMessageA(edit, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer));
         EXPECT_EQ(copied, c.copied) << "size " << c.size;
         EXPECT_STREQ(buffer, c.expected) << "size " << c.size;
-        for (size_t i = c.size; i < 8; ++i) EXPECT_EQ(buffer[i], '#') << "size " << c.size << " byte " << i;
+        for (size_t i = c.size; i < 8; ++i)
+            EXPECT_EQ(buffer[i], '#') << "size " << c.size << " byte " << i;
     }
     EXPECT_EQ(GetWindowTextLengthA(edit), 5);
     char five[5];
@@ -414,7 +420,12 @@ TEST_F(EditTest, ChangeIsNotifiedOncePerChange) {
     const Step steps[] = {
         {"typing a character", [](auto& s, HWND) { s.type("c"); }, 1},
         {"typing three", [](auto& s, HWND) { s.type("def"); }, 3},
-        {"moving the caret", [](auto& s, HWND) { s.key(VK_LEFT); s.key(VK_HOME); }, 0},
+        {"moving the caret",
+         [](auto& s, HWND) {
+             s.key(VK_LEFT);
+             s.key(VK_HOME);
+         },
+         0},
         {"Backspace at the start", [](auto& s, HWND) { s.key(VK_BACK); }, 0},
         {"Delete", [](auto& s, HWND) { s.key(VK_DELETE); }, 1},
         {"selecting", [](auto&, HWND e) { SendMessageA(e, EM_SETSEL, 0, 2); }, 0},
@@ -596,7 +607,8 @@ TEST_F(EditTest, AutoScrollKeepsTheCaretVisible) {
     auto field_pixels = [this] {
         std::vector<COLORREF> pixels;
         for (int y = 10; y < 30; ++y)
-            for (int x = 11; x < 69; ++x) pixels.push_back(screen().pixel(x, y));
+            for (int x = 11; x < 69; ++x)
+                pixels.push_back(screen().pixel(x, y));
         return pixels;
     };
     std::vector<COLORREF> at_end = field_pixels();

@@ -19,19 +19,22 @@ using plat::controls::ListItems;
 std::vector<std::string> texts(const ListItems& items) {
     std::vector<std::string> out;
     out.reserve(static_cast<size_t>(items.count()));
-    for (int i = 0; i < items.count(); ++i) out.push_back(items.text(i));
+    for (int i = 0; i < items.count(); ++i)
+        out.push_back(items.text(i));
     return out;
 }
 
 TEST(ListItems, UnsortedKeepsInsertionOrder) {
     ListItems items;
-    for (const char* text : {"10", "2", "b", "A", "1"}) items.add(text, false);
+    for (const char* text : {"10", "2", "b", "A", "1"})
+        items.add(text, false);
     EXPECT_EQ(texts(items), (std::vector<std::string>{"10", "2", "b", "A", "1"}));
 }
 
 TEST(ListItems, SortedIgnoresCaseAndPutsEqualOnesAfter) {
     ListItems items;
-    for (const char* text : {"pear", "Apple", "fig", "apple"}) items.add(text, true);
+    for (const char* text : {"pear", "Apple", "fig", "apple"})
+        items.add(text, true);
     EXPECT_EQ(texts(items), (std::vector<std::string>{"Apple", "apple", "fig", "pear"}));
     EXPECT_EQ(items.add("Banana", true), 2);
 }
@@ -51,17 +54,18 @@ TEST(ListItems, InsertAndEraseCheckTheirIndex) {
 
 TEST(ListItems, FindMatchesPrefixOrWholeTextIgnoringCaseAndWraps) {
     ListItems items;
-    for (const char* text : {"Red", "green", "Blue", "reddish", "12", "1"}) items.add(text, false);
+    for (const char* text : {"Red", "green", "Blue", "reddish", "12", "1"})
+        items.add(text, false);
     struct Case {
         int start;
         const char* text;
         bool exact;
         int found;
     };
-    for (Case c : {Case{-1, "red", false, 0}, Case{0, "red", false, 3}, Case{3, "red", false, 0},
-                   Case{-1, "RED", true, 0}, Case{0, "red", true, 0}, Case{-1, "redd", true, -1},
-                   Case{-1, "1", false, 4}, Case{-1, "1", true, 5}, Case{-1, "gr", false, 1},
-                   Case{-1, "purple", false, -1}, Case{-1, "", false, 0}, Case{99, "b", false, 2}}) {
+    for (Case c :
+         {Case{-1, "red", false, 0}, Case{0, "red", false, 3}, Case{3, "red", false, 0}, Case{-1, "RED", true, 0},
+          Case{0, "red", true, 0}, Case{-1, "redd", true, -1}, Case{-1, "1", false, 4}, Case{-1, "1", true, 5},
+          Case{-1, "gr", false, 1}, Case{-1, "purple", false, -1}, Case{-1, "", false, 0}, Case{99, "b", false, 2}}) {
         EXPECT_EQ(items.find(c.start, c.text, c.exact), c.found) << c.start << " '" << c.text << "' " << c.exact;
     }
     EXPECT_EQ(ListItems().find(-1, "a", false), -1);
@@ -114,9 +118,8 @@ TEST(ItemAtPoint, NearestItemAndWhetherThePointMissedIt) {
         int index;
         bool outside;
     };
-    for (Case c : {Case{{5, 0}, 10, false}, Case{{5, 12}, 10, false}, Case{{5, 13}, 11, false},
-                   Case{{5, 30}, 11, true}, Case{{5, -4}, 10, true}, Case{{120, 5}, 10, true},
-                   Case{{-1, 14}, 11, true}}) {
+    for (Case c : {Case{{5, 0}, 10, false}, Case{{5, 12}, 10, false}, Case{{5, 13}, 11, false}, Case{{5, 30}, 11, true},
+                   Case{{5, -4}, 10, true}, Case{{120, 5}, 10, true}, Case{{-1, 14}, 11, true}}) {
         auto at = plat::controls::item_at_point(c.point, 100, 52, 10, 13, 12);
         EXPECT_EQ(at.index, c.index) << c.point.x << "," << c.point.y;
         EXPECT_EQ(at.outside, c.outside) << c.point.x << "," << c.point.y;
@@ -137,7 +140,8 @@ protected:
         DestroyWindow(probe);
         HWND list = make("ListBox", "", style | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, kListX, kListY, kListW,
                          kShown * item_height_);
-        for (int i = 0; i < items; ++i) add(list, ("item " + std::to_string(i)).c_str());
+        for (int i = 0; i < items; ++i)
+            add(list, ("item " + std::to_string(i)).c_str());
         pump();
         log_.commands.clear();
         return list;
@@ -165,7 +169,8 @@ protected:
 
 TEST_F(ListBoxTest, ItemsKeepTheirOrderAndTheMessagesAnswerAsNatively) {
     HWND list = make_list(LBS_NOTIFY, 0);
-    for (const char* text : {"10", "2", "b", "A"}) add(list, text);
+    for (const char* text : {"10", "2", "b", "A"})
+        add(list, text);
     EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 4);
     EXPECT_EQ(text_of(list, 0), "10");
     EXPECT_EQ(text_of(list, 3), "A");
@@ -259,8 +264,8 @@ TEST_P(ListBoxKeys, KeyMovesTheSelectionAndScrollsItIntoView) {
 
 // 20 items, 5 in view; a selection set from the program is scrolled into view first.
 INSTANTIATE_TEST_SUITE_P(Keys, ListBoxKeys,
-                         ::testing::Values(KeyCase{VK_DOWN, 0, 1, 0}, KeyCase{VK_DOWN, 4, 5, 1}, KeyCase{VK_UP, 0, 0, 0},
-                                           KeyCase{VK_UP, 10, 9, 6}, KeyCase{VK_NEXT, 0, 4, 0},
+                         ::testing::Values(KeyCase{VK_DOWN, 0, 1, 0}, KeyCase{VK_DOWN, 4, 5, 1},
+                                           KeyCase{VK_UP, 0, 0, 0}, KeyCase{VK_UP, 10, 9, 6}, KeyCase{VK_NEXT, 0, 4, 0},
                                            KeyCase{VK_NEXT, 4, 8, 4}, KeyCase{VK_PRIOR, 12, 8, 8},
                                            KeyCase{VK_END, 0, 19, 15}, KeyCase{VK_HOME, 19, 0, 0}));
 
@@ -269,7 +274,8 @@ TEST_F(ListBoxTest, ItemFromPointAndItemRectAgree) {
     SendMessageA(list, LB_SETTOPINDEX, 3, 0);
     for (int index : {3, 5, 7}) {
         RECT rect{};
-        ASSERT_EQ(SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)), LB_OKAY);
+        ASSERT_EQ(SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)),
+                  LB_OKAY);
         EXPECT_EQ(rect.top, (index - 3) * item_height_);
         EXPECT_EQ(rect.bottom - rect.top, item_height_);
         LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, rect.top + 1));
@@ -380,8 +386,8 @@ TEST_F(ListBoxTest, HeightIsCutToWholeItemsUnlessAskedNotTo) {
         EXPECT_EQ(client.bottom, exact ? 3 * h + 7 : 3 * h) << exact;
         DestroyWindow(list);
     }
-    HWND bordered = CreateWindowExA(WS_EX_CLIENTEDGE, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_HASSTRINGS, 200, 10, 80,
-                                    2 * h + 4 + 5, parent_, nullptr, nullptr, nullptr);
+    HWND bordered = CreateWindowExA(WS_EX_CLIENTEDGE, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_HASSTRINGS, 200, 10,
+                                    80, 2 * h + 4 + 5, parent_, nullptr, nullptr, nullptr);
     RECT client{}, window{};
     GetClientRect(bordered, &client);
     GetWindowRect(bordered, &window);

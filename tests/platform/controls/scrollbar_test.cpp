@@ -27,9 +27,13 @@ struct PartsCase {
     Span line_up, page_up, thumb, page_down, line_down;
 };
 
-Span along(const RECT& rect) { return Span{rect.top, rect.bottom}; }
+Span along(const RECT& rect) {
+    return Span{rect.top, rect.bottom};
+}
 
-bool same(Span a, Span b) { return (a.start == b.start && a.end == b.end) || (a.start == a.end && b.start == b.end); }
+bool same(Span a, Span b) {
+    return (a.start == b.start && a.end == b.end) || (a.start == a.end && b.start == b.end);
+}
 
 class ScrollPartsTable : public ::testing::TestWithParam<PartsCase> {};
 
@@ -51,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         PartsCase{"small_page_at_max", 100, {0, 99, 10, 90}, {0, 17}, {17, 75}, {75, 83}, {0, 0}, {83, 100}},
         PartsCase{"pos_past_max_is_clamped", 100, {0, 99, 10, 500}, {0, 17}, {17, 75}, {75, 83}, {0, 0}, {83, 100}},
         PartsCase{"half_page_at_max", 117, {0, 9, 5, 5}, {0, 17}, {17, 59}, {59, 100}, {0, 0}, {100, 117}},
-        PartsCase{"no_page_square_thumb_midway", 100, {0, 100, 0, 50}, {0, 17}, {17, 42}, {42, 59}, {59, 83}, {83, 100}},
+        PartsCase{
+            "no_page_square_thumb_midway", 100, {0, 100, 0, 50}, {0, 17}, {17, 42}, {42, 59}, {59, 83}, {83, 100}},
         PartsCase{"range_fits_no_thumb", 100, {0, 9, 10, 0}, {0, 17}, {17, 83}, {0, 0}, {0, 0}, {83, 100}},
         PartsCase{"empty_range_no_thumb", 100, {0, 0, 0, 0}, {0, 17}, {17, 83}, {0, 0}, {0, 0}, {83, 100}},
         PartsCase{"track_shorter_than_thumb", 40, {0, 99, 10, 0}, {0, 17}, {17, 23}, {0, 0}, {0, 0}, {23, 40}},
@@ -77,11 +82,12 @@ TEST(ScrollParts, PointsHitTheirPart) {
         ScrollPart part;
     };
     // The thumb for pos 40 starts at 17 + 58 * 40 / 90 = 42.8, rounded to 43, and is 8 long.
-    for (Hit hit : {Hit{{8, 0}, ScrollPart::LineUp}, Hit{{8, 16}, ScrollPart::LineUp}, Hit{{8, 17}, ScrollPart::PageUp},
-                    Hit{{8, 42}, ScrollPart::PageUp}, Hit{{8, 43}, ScrollPart::Thumb}, Hit{{8, 50}, ScrollPart::Thumb},
-                    Hit{{8, 51}, ScrollPart::PageDown}, Hit{{8, 82}, ScrollPart::PageDown},
-                    Hit{{8, 83}, ScrollPart::LineDown}, Hit{{8, 99}, ScrollPart::LineDown}, Hit{{8, 100}, ScrollPart::None},
-                    Hit{{17, 45}, ScrollPart::None}, Hit{{-1, 45}, ScrollPart::None}}) {
+    for (Hit hit :
+         {Hit{{8, 0}, ScrollPart::LineUp}, Hit{{8, 16}, ScrollPart::LineUp}, Hit{{8, 17}, ScrollPart::PageUp},
+          Hit{{8, 42}, ScrollPart::PageUp}, Hit{{8, 43}, ScrollPart::Thumb}, Hit{{8, 50}, ScrollPart::Thumb},
+          Hit{{8, 51}, ScrollPart::PageDown}, Hit{{8, 82}, ScrollPart::PageDown}, Hit{{8, 83}, ScrollPart::LineDown},
+          Hit{{8, 99}, ScrollPart::LineDown}, Hit{{8, 100}, ScrollPart::None}, Hit{{17, 45}, ScrollPart::None},
+          Hit{{-1, 45}, ScrollPart::None}}) {
         EXPECT_EQ(plat::controls::scroll_part_at(parts, hit.point), hit.part) << hit.point.x << "," << hit.point.y;
     }
 }
@@ -141,12 +147,23 @@ void apply_scroll(HWND bar, int code, int pos) {
     GetScrollInfo(bar, SB_CTL, &info);
     int page = static_cast<int>(info.nPage);
     switch (code) {
-        case SB_LINEUP: info.nPos -= 1; break;
-        case SB_LINEDOWN: info.nPos += 1; break;
-        case SB_PAGEUP: info.nPos -= page; break;
-        case SB_PAGEDOWN: info.nPos += page; break;
-        case SB_THUMBTRACK: info.nPos = pos; break;
-        default: return;
+        case SB_LINEUP:
+            info.nPos -= 1;
+            break;
+        case SB_LINEDOWN:
+            info.nPos += 1;
+            break;
+        case SB_PAGEUP:
+            info.nPos -= page;
+            break;
+        case SB_PAGEDOWN:
+            info.nPos += page;
+            break;
+        case SB_THUMBTRACK:
+            info.nPos = pos;
+            break;
+        default:
+            return;
     }
     info.fMask = SIF_POS;
     SetScrollInfo(bar, SB_CTL, &info, TRUE);
@@ -184,7 +201,8 @@ protected:
     }
     std::vector<int> codes() const {
         std::vector<int> out;
-        for (const Scroll& s : scroll_log_.events) out.push_back(s.code);
+        for (const Scroll& s : scroll_log_.events)
+            out.push_back(s.code);
         return out;
     }
     int pos_of(HWND bar) {
@@ -234,7 +252,8 @@ TEST_F(ScrollBarTest, HeldArrowRepeatsAfterAFirstDelayThenSteadily) {
     EXPECT_EQ(scroll_log_.events.size(), 1u) << "no repeat before the first delay";
     tick(1);
     EXPECT_EQ(scroll_log_.events.size(), 2u);
-    for (int i = 0; i < 5; ++i) tick(40);
+    for (int i = 0; i < 5; ++i)
+        tick(40);
     EXPECT_EQ(scroll_log_.events.size(), 7u);
     release();
     tick(400);
@@ -249,7 +268,8 @@ TEST_F(ScrollBarTest, RepeatPausesWhileThePointerIsOffTheArrow) {
     ASSERT_EQ(scroll_log_.events.size(), 2u);
     screen().move_mouse(kBarX + 60, kBarY + 5);
     pump();
-    for (int i = 0; i < 3; ++i) tick(40);
+    for (int i = 0; i < 3; ++i)
+        tick(40);
     EXPECT_EQ(scroll_log_.events.size(), 2u);
     screen().move_mouse(kBarX + 8, kBarY + 5);
     pump();
@@ -265,7 +285,8 @@ TEST_F(ScrollBarTest, HeldPageAreaRepeatsUntilTheThumbReachesThePointer) {
     scroll_log_.apply = true;
     HWND bar = make_bar(0);
     hold_at(70);  // in the page-down area, below the thumb at 17..25
-    for (int i = 0; i < 20; ++i) tick(i == 0 ? 250 : 40);
+    for (int i = 0; i < 20; ++i)
+        tick(i == 0 ? 250 : 40);
     release();
     // Page by page the thumb comes under the pointer at 70, then stops: thumb start 17 + 58 * pos / 90.
     int pos = pos_of(bar);
@@ -302,7 +323,8 @@ TEST_F(ScrollBarTest, ThumbDragTracksThePointerAndEndsWithThePosition) {
 
 TEST_F(ScrollBarTest, NothingToScrollMeansNoThumbAndNoMessages) {
     make_bar(0, 9, 10);
-    for (int y : {5, 50, 95}) screen().click(kBarX + 8, kBarY + y);
+    for (int y : {5, 50, 95})
+        screen().click(kBarX + 8, kBarY + y);
     pump();
     EXPECT_TRUE(scroll_log_.events.empty());
     // Without a thumb the track between the arrows is one even pattern from end to end.

@@ -78,7 +78,8 @@ TEST_F(StaticTest, AlignmentStylesPlaceTheText) {
         int min_balance, max_balance;
     };
     const Case cases[] = {{SS_LEFT, -300, -260}, {SS_CENTER, -4, 4}, {SS_RIGHT, 260, 300}};
-    for (int i = 0; i < 3; ++i) make("Static", "Hi", cases[i].style, 20, 10 + 40 * i, 300, 30);
+    for (int i = 0; i < 3; ++i)
+        make("Static", "Hi", cases[i].style, 20, 10 + 40 * i, 300, 30);
     pump();
     for (int i = 0; i < 3; ++i) {
         RECT area{20, 10 + 40 * i, 320, 40 + 40 * i};
@@ -158,8 +159,8 @@ struct HitCase {
 };
 
 TEST_F(StaticTest, HitTestIsTransparentUnlessNotify) {
-    const HitCase cases[] = {{SS_LEFT, HTTRANSPARENT}, {SS_CENTER | SS_CENTERIMAGE, HTTRANSPARENT},
-                             {SS_LEFT | SS_NOTIFY, HTCLIENT}};
+    const HitCase cases[] = {
+        {SS_LEFT, HTTRANSPARENT}, {SS_CENTER | SS_CENTERIMAGE, HTTRANSPARENT}, {SS_LEFT | SS_NOTIFY, HTCLIENT}};
     for (const HitCase& c : cases) {
         HWND label = make("Static", "x", c.style, 10, 10, 100, 20);
         EXPECT_EQ(SendMessageA(label, WM_NCHITTEST, 0, MAKELPARAM(20, 20)), c.expected) << c.style;

@@ -95,9 +95,8 @@ protected:
     }
 
     HWND child(HWND parent, RECT r, int id = 1, DWORD style = WS_CHILD | WS_VISIBLE) {
-        return CreateWindowExA(0, kRecordingClass, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                               parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), GetModuleHandleA(nullptr),
-                               nullptr);
+        return CreateWindowExA(0, kRecordingClass, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), GetModuleHandleA(nullptr), nullptr);
     }
 
     // A borderless popup, so client and window coordinates agree.

@@ -14,8 +14,11 @@ TEST_F(GeometryTest, ClientRectangleSitsInsideTheFrame) {
         DWORD style;
         DWORD ex_style;
     };
-    const Case cases[] = {{WS_OVERLAPPEDWINDOW, 0}, {WS_POPUP, 0}, {WS_POPUP | WS_BORDER, 0},
-                          {WS_POPUP, WS_EX_CLIENTEDGE}, {WS_POPUP | WS_CAPTION | WS_SYSMENU, 0}};
+    const Case cases[] = {{WS_OVERLAPPEDWINDOW, 0},
+                          {WS_POPUP, 0},
+                          {WS_POPUP | WS_BORDER, 0},
+                          {WS_POPUP, WS_EX_CLIENTEDGE},
+                          {WS_POPUP | WS_CAPTION | WS_SYSMENU, 0}};
     for (const Case& c : cases) {
         HWND hwnd = CreateWindowExA(c.ex_style, kRecordingClass, "", c.style, 100, 50, 400, 300, nullptr, nullptr,
                                     nullptr, nullptr);
@@ -90,11 +93,20 @@ TEST_F(GeometryTest, SetWindowPosSendsTheMessagesOfWhatChanged) {
         std::vector<UINT> expected;
     };
     const Case cases[] = {
-        {"move", 30, 40, 200, 100, SWP_NOZORDER,
-         {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE}},
-        {"size", 0, 0, 250, 120, SWP_NOZORDER | SWP_NOMOVE,
+        {"move", 30, 40, 200, 100, SWP_NOZORDER, {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE}},
+        {"size",
+         0,
+         0,
+         250,
+         120,
+         SWP_NOZORDER | SWP_NOMOVE,
          {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}},
-        {"both", 5, 6, 150, 90, SWP_NOZORDER,
+        {"both",
+         5,
+         6,
+         150,
+         90,
+         SWP_NOZORDER,
          {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
         {"nothing", 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}},
     };
@@ -177,10 +189,16 @@ TEST_F(GeometryTest, WindowFromPointFindsTheDeepestVisibleChild) {
         HWND expected;
     };
     const Case cases[] = {
-        {{105, 105}, a},     {{115, 115}, a1}, {{139, 139}, a1}, {{140, 140}, a},
-        {{250, 150}, top},   {{350, 150}, top}, {{50, 50}, GetDesktopWindow()},
+        {{105, 105}, a},
+        {{115, 115}, a1},
+        {{139, 139}, a1},
+        {{140, 140}, a},
+        {{250, 150}, top},
+        {{350, 150}, top},
+        {{50, 50}, GetDesktopWindow()},
     };
-    for (const Case& c : cases) EXPECT_EQ(WindowFromPoint(c.p), c.expected) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowFromPoint(c.p), c.expected) << c.p.x << "," << c.p.y;
     (void)hidden;
 }
 

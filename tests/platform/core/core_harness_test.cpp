@@ -99,11 +99,12 @@ TEST_F(HarnessTest, StepsSeeWhatWasPainted) {
         wc.hbrBackground = CreateSolidBrush(RGB(10, 200, 30));
         wc.lpszClassName = "Painted Main";
         RegisterClassExA(&wc);
-        HWND main = CreateWindowExA(0, "Painted Main", "Painted", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                                    instance, nullptr);
+        HWND main = CreateWindowExA(0, "Painted Main", "Painted", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, instance,
+                                    nullptr);
         ShowWindow(main, cmdShow);
         MSG msg;
-        while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+        while (GetMessageA(&msg, nullptr, 0, 0))
+            DispatchMessageA(&msg);
         DestroyWindow(main);
         DeleteObject(wc.hbrBackground);
         return static_cast<int>(msg.wParam);

@@ -14,7 +14,8 @@ plat::Surface filled(int w, int h, uint32_t pixel) {
     return s;
 }
 
-plat::SurfaceId add(plat::HeadlessBackend& b, RECT r, uint32_t pixel, plat::SurfaceKind kind = plat::SurfaceKind::Normal) {
+plat::SurfaceId add(plat::HeadlessBackend& b, RECT r, uint32_t pixel,
+                    plat::SurfaceKind kind = plat::SurfaceKind::Normal) {
     plat::SurfaceSpec spec;
     spec.rect = r;
     spec.kind = kind;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core_fixture.h"
 #include "core/handles.h"
 #include "core/text_encoding.h"
+#include "core_fixture.h"
 #include "theme/metrics.h"
 
 namespace core_test {
@@ -19,9 +19,19 @@ TEST_F(MiscTest, MulDivRoundsHalfAwayFromZero) {
         int number, numerator, denominator, expected;
     };
     const Case cases[] = {
-        {10, 3, 2, 15},   {5, 1, 2, 3},      {-5, 1, 2, -3},    {5, -1, 2, -3},    {5, 1, -2, -3},
-        {-5, -1, -2, -3}, {7, 1, 3, 2},      {8, 1, 3, 3},      {1, 1, 0, -1},     {0, 5, 7, 0},
-        {0x7FFFFFFF, 2, 2, 0x7FFFFFFF},      {0x7FFFFFFF, 3, 1, -1},               {100, 96, 72, 133},
+        {10, 3, 2, 15},
+        {5, 1, 2, 3},
+        {-5, 1, 2, -3},
+        {5, -1, 2, -3},
+        {5, 1, -2, -3},
+        {-5, -1, -2, -3},
+        {7, 1, 3, 2},
+        {8, 1, 3, 3},
+        {1, 1, 0, -1},
+        {0, 5, 7, 0},
+        {0x7FFFFFFF, 2, 2, 0x7FFFFFFF},
+        {0x7FFFFFFF, 3, 1, -1},
+        {100, 96, 72, 133},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
@@ -60,7 +70,8 @@ TEST_F(MiscTest, SystemMetrics) {
         {SM_CXMAXIMIZED, 800},
         {9999, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.expected) << c.index;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetSystemMetrics(c.index), c.expected) << c.index;
     RECT work;
     EXPECT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
     EXPECT_EQ(work, (RECT{0, 0, 800, 600}));
@@ -92,7 +103,8 @@ TEST(HandleTableTest, RemoveIfDropsOnlyThePickedObjectsAndStalesTheirHandles) {
     plat::HandleTable<int> table(plat::HandleKind::Brush);
     std::vector<void*> handles;
     handles.reserve(6);
-    for (int value = 0; value < 6; ++value) handles.push_back(table.add(std::make_unique<int>(value)));
+    for (int value = 0; value < 6; ++value)
+        handles.push_back(table.add(std::make_unique<int>(value)));
     table.remove_if([](const int& value) { return value % 2 == 1; });
     EXPECT_EQ(table.live_count(), 3u);
     for (int value = 0; value < 6; ++value) {
@@ -105,7 +117,8 @@ TEST(HandleTableTest, RemoveIfDropsOnlyThePickedObjectsAndStalesTheirHandles) {
         }
     }
     void* reused = table.add(std::make_unique<int>(7));
-    for (void* old : handles) EXPECT_NE(reused, old);
+    for (void* old : handles)
+        EXPECT_NE(reused, old);
 }
 
 // Resource templates store text as UTF-16; the program sees it in its ANSI code page.
@@ -117,14 +130,17 @@ TEST(TextEncodingTest, Utf16ToCp1252) {
     const Case cases[] = {
         {u"OK", "OK"},
         {u"caf\u00E9", "caf\xE9"},
-        {u"\u20AC5 \u2026", "\x80" "5 \x85"},
-        {u"a\u4E2Db", "ab"},                              // not in the code page
-        {u"x\U0001F600y", "xy"},                          // a surrogate pair, outside the page
+        {u"\u20AC5 \u2026",
+         "\x80"
+         "5 \x85"},
+        {u"a\u4E2Db", "ab"},                                   // not in the code page
+        {u"x\U0001F600y", "xy"},                               // a surrogate pair, outside the page
         {std::u16string{u'a', char16_t(0xD800), u'b'}, "ab"},  // a lone high surrogate
         {std::u16string{char16_t(0xDC00), u'c'}, "c"},         // a lone low surrogate
         {u"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(plat::cp1252_from_utf16(c.units), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::cp1252_from_utf16(c.units), c.expected);
 }
 
 TEST(RectTest, IntersectAndUnion) {
@@ -157,7 +173,8 @@ TEST(RectTest, PointsEdgesAndHelpers) {
         BOOL inside;
     };
     const Case cases[] = {{{10, 20}, TRUE}, {{29, 39}, TRUE}, {{30, 30}, FALSE}, {{20, 40}, FALSE}, {{9, 25}, FALSE}};
-    for (const Case& c : cases) EXPECT_EQ(PtInRect(&r, c.p), c.inside) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(PtInRect(&r, c.p), c.inside) << c.p.x << "," << c.p.y;
     InflateRect(&r, 2, -3);
     EXPECT_EQ(r, (RECT{8, 23, 32, 37}));
     OffsetRect(&r, -8, 1);

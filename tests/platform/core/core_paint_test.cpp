@@ -126,7 +126,8 @@ TEST_F(PaintTest, EraseFlagAccumulates) {
     for (const Case& c : cases) {
         HWND top = plain();
         plat::testing::pump();
-        for (BOOL e : c.erases) InvalidateRect(top, nullptr, e);
+        for (BOOL e : c.erases)
+            InvalidateRect(top, nullptr, e);
         received().clear();
         PAINTSTRUCT ps;
         BeginPaint(top, &ps);
@@ -186,7 +187,8 @@ TEST_F(PaintTest, FillRectThroughBeginPaintReachesTheScreen) {
         COLORREF expected;
     };
     const Case cases[] = {{50, 60, kRed}, {149, 139, kRed}, {60, 80, kBlue}, {89, 109, kBlue}, {90, 110, kRed}};
-    for (const Case& c : cases) EXPECT_EQ(s.pixel(c.x, c.y), c.expected) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(s.pixel(c.x, c.y), c.expected) << c.x << "," << c.y;
     EXPECT_NE(s.pixel(150, 140), kRed) << "outside the window";
     (void)kid;
 }
@@ -298,7 +300,8 @@ TEST_F(PaintTest, ExposedSurfacesArePresentedAgain) {
 TEST_F(PaintTest, LiveObjectsReturnToBaseline) {
     plat::testing::LiveObjects before = plat::testing::live_objects();
     HWND top = painted(top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE), kRed);
-    for (int i = 0; i < 5; ++i) painted(child(top, RECT{i * 10, 0, i * 10 + 10, 10}, i), kGreen);
+    for (int i = 0; i < 5; ++i)
+        painted(child(top, RECT{i * 10, 0, i * 10 + 10, 10}, i), kGreen);
     SetTimer(top, 1, 100, nullptr);
     SetTimer(GetWindow(top, GW_CHILD), 2, 100, nullptr);
     HDC hdc = GetDC(top);

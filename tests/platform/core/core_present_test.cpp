@@ -6,7 +6,9 @@
 namespace core_test {
 namespace {
 
-plat::HeadlessBackend& headless() { return *plat::headless_backend(); }
+plat::HeadlessBackend& headless() {
+    return *plat::headless_backend();
+}
 
 struct CountCase {
     const char* name;
@@ -50,12 +52,22 @@ void focus_rect(HDC dc) {
     RECT r{40, 10, 46, 90};
     DrawFocusRect(dc, &r);
 }
-void fill(HDC dc, RECT r) { FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); }
+void fill(HDC dc, RECT r) {
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
 
 const DrawCase kDrawCases[] = {
     {"focus_rect", focus_rect, uint64_t{6} * 80},
-    {"fill_rect", [](HDC dc) { fill(dc, RECT{0, 0, 30, 20}); }, 600},
-    {"fill_clipped_by_client", [](HDC dc) { fill(dc, RECT{190, 90, 400, 400}); }, 100},
+    {"fill_rect",
+     [](HDC dc) {
+         fill(dc, RECT{0, 0, 30, 20});
+     },
+     600},
+    {"fill_clipped_by_client",
+     [](HDC dc) {
+         fill(dc, RECT{190, 90, 400, 400});
+     },
+     100},
     {"nothing", [](HDC) {}, 0},
 };
 

@@ -32,7 +32,8 @@ protected:
             DispatchMessageA(&msg);
         }
         std::vector<WPARAM> chars;
-        for (const Received& r : records_of(WM_CHAR)) chars.push_back(r.wParam);
+        for (const Received& r : records_of(WM_CHAR))
+            chars.push_back(r.wParam);
         return chars;
     }
 };

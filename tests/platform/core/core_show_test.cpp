@@ -57,7 +57,8 @@ TEST_F(ShowTest, ReturnsWhetherTheWindowWasVisible) {
 TEST_F(ShowTest, WmShowWindowOnlyWhenVisibilityChanges) {
     HWND hwnd = top_level(WS_OVERLAPPEDWINDOW);
     received().clear();
-    for (int cmd : {SW_SHOW, SW_SHOW, SW_MAXIMIZE, SW_HIDE, SW_HIDE}) ShowWindow(hwnd, cmd);
+    for (int cmd : {SW_SHOW, SW_SHOW, SW_MAXIMIZE, SW_HIDE, SW_HIDE})
+        ShowWindow(hwnd, cmd);
     std::vector<Received> shows = records_of(WM_SHOWWINDOW);
     ASSERT_EQ(shows.size(), 2u);
     EXPECT_EQ(shows[0].wParam, static_cast<WPARAM>(TRUE));

@@ -9,7 +9,8 @@ class TimerTest : public CoreTest {
 protected:
     std::vector<WPARAM> ticks() {
         std::vector<WPARAM> ids;
-        for (const Received& r : records_of(WM_TIMER)) ids.push_back(r.wParam);
+        for (const Received& r : records_of(WM_TIMER))
+            ids.push_back(r.wParam);
         return ids;
     }
     void advance_and_pump(uint32_t ms) {
@@ -42,7 +43,8 @@ TEST_F(TimerTest, AtMostOneWmTimerWaitsPerTimer) {
     plat::testing::screen().advance_time(1000);
     MSG msg;
     std::vector<WPARAM> ids;
-    while (PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) ids.push_back(msg.wParam);
+    while (PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
+        ids.push_back(msg.wParam);
     EXPECT_EQ(ids, (std::vector<WPARAM>{1, 2}));
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 class WindowTest : public CoreTest {};
 
-const std::vector<UINT> kLifeMessages = {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE,
-                                         WM_MOVE,          WM_SHOWWINDOW, WM_DESTROY, WM_NCDESTROY, WM_PARENTNOTIFY};
+const std::vector<UINT> kLifeMessages = {WM_GETMINMAXINFO, WM_NCCREATE,   WM_NCCALCSIZE, WM_CREATE,    WM_SIZE,
+                                         WM_MOVE,          WM_SHOWWINDOW, WM_DESTROY,    WM_NCDESTROY, WM_PARENTNOTIFY};
 
 TEST_F(WindowTest, CreationSendsMessagesInNativeOrder) {
     struct Case {
@@ -20,12 +20,18 @@ TEST_F(WindowTest, CreationSendsMessagesInNativeOrder) {
         std::vector<UINT> expected;
     };
     const Case cases[] = {
-        {"hidden top-level", true, WS_OVERLAPPEDWINDOW,
+        {"hidden top-level",
+         true,
+         WS_OVERLAPPEDWINDOW,
          {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}},
-        {"visible top-level", true, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+        {"visible top-level",
+         true,
+         WS_OVERLAPPEDWINDOW | WS_VISIBLE,
          {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}},
         {"child", false, WS_CHILD, {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}},
-        {"visible child", false, WS_CHILD | WS_VISIBLE,
+        {"visible child",
+         false,
+         WS_CHILD | WS_VISIBLE,
          {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}},
     };
     HWND parent = plain(RECT{0, 0, 300, 300});
@@ -117,7 +123,8 @@ TEST_F(WindowTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
     HWND a = child(parent, RECT{0, 0, 100, 100}, 1);
     HWND a1 = child(a, RECT{0, 0, 50, 50}, 2);
     HWND b = child(parent, RECT{100, 0, 200, 100}, 3);
-    HWND owned = CreateWindowExA(0, kRecordingClass, "Owned", WS_POPUP, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+    HWND owned =
+        CreateWindowExA(0, kRecordingClass, "Owned", WS_POPUP, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
     received().clear();
     ASSERT_TRUE(DestroyWindow(parent));
     std::vector<std::pair<HWND, UINT>> order;
@@ -129,7 +136,8 @@ TEST_F(WindowTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
         {b, WM_DESTROY},     {a1, WM_NCDESTROY},    {a, WM_NCDESTROY},    {b, WM_NCDESTROY}, {parent, WM_NCDESTROY},
     };
     EXPECT_EQ(order, expected);
-    for (HWND h : {parent, a, a1, b, owned}) EXPECT_FALSE(IsWindow(h));
+    for (HWND h : {parent, a, a1, b, owned})
+        EXPECT_FALSE(IsWindow(h));
 }
 
 TEST_F(WindowTest, DestroyingFromInsideWmDestroyIsSafe) {
@@ -190,7 +198,8 @@ TEST_F(WindowTest, BadHandlesFailEverywhere) {
         {"SetTimer", [](HWND h) { return h == nullptr || SetTimer(h, 1, 100, nullptr) == 0; }},
     };
     for (HWND h : handles) {
-        for (const StaleCall& c : calls) EXPECT_TRUE(c.fails(h)) << c.what << " with " << h;
+        for (const StaleCall& c : calls)
+            EXPECT_TRUE(c.fails(h)) << c.what << " with " << h;
         if (h) {
             EXPECT_FALSE(PostMessageA(h, WM_USER, 0, 0)) << h;
             EXPECT_FALSE(InvalidateRect(h, nullptr, TRUE)) << h;
@@ -275,12 +284,14 @@ TEST_F(WindowTest, SubclassingReplacesTheProcedure) {
         }
     };
     HWND hwnd = plain();
-    previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Local::Proc)));
+    previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Local::Proc)));
     EXPECT_EQ(previous, RecordingProc);
     received().clear();
     SendMessageA(hwnd, WM_USER + 5, 0, 0);
     EXPECT_EQ(seen, 1);
-    EXPECT_EQ(messages_of(hwnd), std::vector<UINT>{WM_USER + 5}) << "the old procedure still runs through CallWindowProcA";
+    EXPECT_EQ(messages_of(hwnd), std::vector<UINT>{WM_USER + 5})
+        << "the old procedure still runs through CallWindowProcA";
 }
 
 TEST_F(WindowTest, ExtraBytesAreBoundsChecked) {
@@ -290,7 +301,7 @@ TEST_F(WindowTest, ExtraBytesAreBoundsChecked) {
         bool pointer_fits;
         bool long_fits;
     };
-    const Case cases[] = {{0, true, true}, {8, true, true}, {9, false, true}, {12, false, true},
+    const Case cases[] = {{0, true, true},    {8, true, true},    {9, false, true},    {12, false, true},
                           {13, false, false}, {16, false, false}, {1000, false, false}};
     for (const Case& c : cases) {
         SetLastError(0);

@@ -49,17 +49,19 @@ public:
         u16(static_cast<uint16_t>(v >> 16));
     }
     void text(const char* s) {
-        for (; *s; ++s) u16(static_cast<uint8_t>(*s));
+        for (; *s; ++s)
+            u16(static_cast<uint8_t>(*s));
         u16(0);
     }
     void align4() {
-        while (data.size() % 4) data.push_back(0);
+        while (data.size() % 4)
+            data.push_back(0);
     }
     std::vector<uint8_t> data;
 };
 
 inline void write_class(Bytes& b, const char* cls) {
-    static const std::map<std::string, uint16_t> atoms = {{"Button", 0x80}, {"Edit", 0x81}, {"Static", 0x82},
+    static const std::map<std::string, uint16_t> atoms = {{"Button", 0x80},  {"Edit", 0x81},      {"Static", 0x82},
                                                           {"ListBox", 0x83}, {"ScrollBar", 0x84}, {"ComboBox", 0x85}};
     auto atom = atoms.find(cls);
     if (atom == atoms.end()) return b.text(cls);
@@ -72,7 +74,8 @@ inline std::vector<uint8_t> build(const Dialog& d) {
     b.u32(d.style);
     b.u32(0);
     b.u16(static_cast<uint16_t>(d.items.size()));
-    for (short v : {d.x, d.y, d.cx, d.cy}) b.u16(static_cast<uint16_t>(v));
+    for (short v : {d.x, d.y, d.cx, d.cy})
+        b.u16(static_cast<uint16_t>(v));
     b.u16(0);  // no menu
     b.u16(0);  // the standard dialog class
     b.text(d.title);
@@ -84,7 +87,8 @@ inline std::vector<uint8_t> build(const Dialog& d) {
         b.align4();
         b.u32(item.style | WS_CHILD);
         b.u32(0);
-        for (short v : {item.x, item.y, item.cx, item.cy}) b.u16(static_cast<uint16_t>(v));
+        for (short v : {item.x, item.y, item.cx, item.cy})
+            b.u16(static_cast<uint16_t>(v));
         b.u16(item.id);
         write_class(b, item.cls);
         b.text(item.text);
@@ -104,9 +108,9 @@ struct Logged {
 };
 
 struct Record {
-    std::vector<Logged> messages;      // LogCtl's and the dialog procedure's, in order
-    std::vector<WORD> commands;        // WM_COMMAND ids the dialog procedure got
-    std::map<int, LRESULT> dlg_codes;  // LogCtl id -> its WM_GETDLGCODE answer
+    std::vector<Logged> messages;                                // LogCtl's and the dialog procedure's, in order
+    std::vector<WORD> commands;                                  // WM_COMMAND ids the dialog procedure got
+    std::map<int, LRESULT> dlg_codes;                            // LogCtl id -> its WM_GETDLGCODE answer
     std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)> handler;  // the dialog procedure's own part
     HWND dialog = nullptr;
 };
@@ -114,8 +118,8 @@ struct Record {
 inline Record* g_record = nullptr;  // the live test's record
 
 inline bool is_logged(UINT msg) {
-    return msg == WM_CREATE || msg == WM_SETFONT || msg == WM_INITDIALOG || msg == WM_KEYDOWN ||
-           msg == WM_SETFOCUS || msg == EM_SETSEL || msg == WM_DESTROY;
+    return msg == WM_CREATE || msg == WM_SETFONT || msg == WM_INITDIALOG || msg == WM_KEYDOWN || msg == WM_SETFOCUS ||
+           msg == EM_SETSEL || msg == WM_DESTROY;
 }
 
 inline LRESULT CALLBACK LogCtlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -19,7 +19,14 @@ constexpr DWORD kShown = WS_VISIBLE;
 constexpr UINT kPrivateMessage = WM_USER + 100;
 
 const Dialog& layout_dialog() {
-    static const Dialog d{kDialogStyle | DS_CENTER, 0, 0, 307, 163, "RGB Values", 8, "MS Shell Dlg",
+    static const Dialog d{kDialogStyle | DS_CENTER,
+                          0,
+                          0,
+                          307,
+                          163,
+                          "RGB Values",
+                          8,
+                          "MS Shell Dlg",
                           {{BS_DEFPUSHBUTTON | WS_TABSTOP | kShown, 241, 140, 59, 16, IDOK, "Button", "Submit"},
                            {SS_LEFT | WS_GROUP | kShown, 16, 57, 14, 8, 0xFFFF, "Static", "Red"},
                            {WS_TABSTOP | kShown, 45, 55, 38, 12, 1002, "LogCtl"}}};
@@ -29,16 +36,37 @@ const Dialog& layout_dialog() {
 std::vector<Dialog> test_dialogs() {
     return {
         layout_dialog(),
-        {kDialogStyle, 10, 10, 100, 50, "Order", 8, "MS Shell Dlg",
+        {kDialogStyle,
+         10,
+         10,
+         100,
+         50,
+         "Order",
+         8,
+         "MS Shell Dlg",
          {{kShown, 5, 5, 20, 10, 11, "LogCtl"}, {kShown | WS_TABSTOP, 5, 20, 20, 10, 12, "LogCtl"}}},
-        {kDialogStyle | DS_CENTER, 0, 0, 200, 100, "Tabs", 8, "MS Shell Dlg",
+        {kDialogStyle | DS_CENTER,
+         0,
+         0,
+         200,
+         100,
+         "Tabs",
+         8,
+         "MS Shell Dlg",
          {{kShown | WS_TABSTOP, 5, 5, 20, 10, 1, "LogCtl"},
           {kShown | WS_TABSTOP | WS_DISABLED, 5, 20, 20, 10, 2, "LogCtl"},
           {kShown | SS_LEFT, 5, 35, 20, 10, 0xFFFF, "Static", "Label"},
           {kShown | WS_TABSTOP, 5, 50, 20, 10, 3, "LogCtl"},
           {WS_TABSTOP, 5, 65, 20, 10, 4, "LogCtl"},
           {kShown | WS_TABSTOP, 5, 80, 20, 10, 5, "LogCtl"}}},
-        {kDialogStyle | DS_CENTER, 0, 0, 200, 100, "Keys", 8, "MS Shell Dlg",
+        {kDialogStyle | DS_CENTER,
+         0,
+         0,
+         200,
+         100,
+         "Keys",
+         8,
+         "MS Shell Dlg",
          {{kShown | WS_TABSTOP, 5, 5, 40, 12, 20, "LogCtl"},
           {kShown | WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 30, 50, 14, 10, "Button", "Default"},
           {kShown | WS_TABSTOP, 60, 30, 50, 14, 11, "Button", "Other"}}},
@@ -83,7 +111,8 @@ TEST(DialogUnits, BaseUnitsFromTheAlphabetExtent) {
         LONG extent, height;
         SIZE expected;
     };
-    const Case cases[] = {{334, 13, {6, 13}}, {312, 13, {6, 13}}, {338, 14, {7, 14}}, {311, 12, {6, 12}}, {285, 11, {5, 11}}};
+    const Case cases[] = {
+        {334, 13, {6, 13}}, {312, 13, {6, 13}}, {338, 14, {7, 14}}, {311, 12, {6, 12}}, {285, 11, {5, 11}}};
     for (const Case& c : cases) {
         SIZE units = plat::dialogs::base_units_from(SIZE{c.extent, 99}, c.height);
         EXPECT_EQ(units.cx, c.expected.cx) << c.extent;
@@ -105,7 +134,8 @@ TEST(DialogUnits, MapRoundsEachEdgeToTheNearestPixel) {
 }
 
 TEST_F(DialogTest, EightPointShellDlgHasBaseUnitsSixByThirteen) {
-    HFONT font = CreateFontA(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+    HFONT font =
+        CreateFontA(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
     SIZE units = plat::dialogs::measure_base_units(font);
     EXPECT_EQ(units.cx, 6);
     EXPECT_EQ(units.cy, 13);
@@ -134,7 +164,7 @@ TEST_F(DialogTest, DialogIsCentredWithTheTemplateSizeAndControlsAtTheirMappedRec
     RECT area{};
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
     LONG width = window.right - window.left, height = window.bottom - window.top;
-    EXPECT_EQ(width, 461 + 2 * 4);  // dialog frame
+    EXPECT_EQ(width, 461 + 2 * 4);        // dialog frame
     EXPECT_EQ(height, 265 + 2 * 4 + 26);  // and the caption
     EXPECT_EQ(window.left, area.left + (area.right - area.left - width) / 2);
     EXPECT_EQ(window.top, area.top + (area.bottom - area.top - height) / 2);
@@ -175,7 +205,7 @@ TEST_F(DialogTest, ControlsExistAndHaveTheFontBeforeInitDialog) {
         HWND hwnd;
         UINT msg;
     };
-    const Expected order[] = {{dialog, WM_SETFONT}, {first, WM_CREATE},  {first, WM_SETFONT},
+    const Expected order[] = {{dialog, WM_SETFONT}, {first, WM_CREATE},   {first, WM_SETFONT},
                               {second, WM_CREATE},  {second, WM_SETFONT}, {dialog, WM_INITDIALOG}};
     ASSERT_GE(record_.messages.size(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i) {
@@ -197,7 +227,9 @@ TEST_F(DialogTest, FocusGoesToTheFirstTabStopOnlyWhenInitDialogReturnsTrue) {
         quit_posted_ = false;
         HWND focus = nullptr, active = nullptr;
         bool visible = false;
-        record_.handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG ? answer : FALSE; };
+        record_.handler = [&](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR {
+            return msg == WM_INITDIALOG ? answer : FALSE;
+        };
         script({[&] {
             focus = GetFocus();
             active = GetActiveWindow();
@@ -322,7 +354,8 @@ TEST_F(DialogTest, NextTabItemTable) {
         BOOL previous;
         int expected;
     };
-    const Case cases[] = {{1, FALSE, 3}, {1, TRUE, 5}, {3, FALSE, 5}, {5, FALSE, 1}, {0, FALSE, 1}, {0, TRUE, 5}, {2, FALSE, 3}};
+    const Case cases[] = {{1, FALSE, 3}, {1, TRUE, 5}, {3, FALSE, 5}, {5, FALSE, 1},
+                          {0, FALSE, 1}, {0, TRUE, 5}, {2, FALSE, 3}};
     script({[&] {
         HWND d = record_.dialog;
         for (const Case& c : cases) {
@@ -337,11 +370,11 @@ TEST_F(DialogTest, NextTabItemTable) {
 struct KeyCase {
     const char* name;
     WORD dialog;
-    int focus;          // control id
-    LRESULT dlg_code;   // what the focused LogCtl answers
+    int focus;         // control id
+    LRESULT dlg_code;  // what the focused LogCtl answers
     UINT key;
     std::vector<WORD> commands;
-    int disabled = 0;   // a control disabled before the key
+    int disabled = 0;  // a control disabled before the key
 };
 
 TEST_F(DialogTest, EnterAndEscape) {
@@ -377,7 +410,8 @@ TEST_F(DialogTest, EnterAndEscape) {
         EXPECT_EQ(focus_after, c.focus) << c.name;
         if (c.dlg_code) {
             bool control_got_key = false;
-            for (const auto& m : messages_of(WM_KEYDOWN)) control_got_key |= m.wParam == c.key;
+            for (const auto& m : messages_of(WM_KEYDOWN))
+                control_got_key |= m.wParam == c.key;
             EXPECT_TRUE(control_got_key) << c.name;
         }
     }
@@ -440,7 +474,9 @@ TEST_F(DialogTest, DefaultButtonFollowsTheFocus) {
     std::vector<LRESULT> default_ids;
     auto note = [&] {
         HWND d = record_.dialog;
-        auto is_default = [&](int id) { return (GetWindowLongA(GetDlgItem(d, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+        auto is_default = [&](int id) {
+            return (GetWindowLongA(GetDlgItem(d, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        };
         looks.emplace_back(is_default(10), is_default(11));
         default_ids.push_back(SendMessageA(d, DM_GETDEFID, 0, 0));
     };

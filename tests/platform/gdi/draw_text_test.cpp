@@ -16,7 +16,9 @@ using testing_gdi::MemoryDc;
 using testing_gdi::rect_text;
 
 // Every character 5 pixels wide, so layouts are easy to reason about.
-int fixed_measure(std::string_view s) { return static_cast<int>(s.size()) * 5; }
+int fixed_measure(std::string_view s) {
+    return static_cast<int>(s.size()) * 5;
+}
 
 struct LayoutCase {
     const char* name;
@@ -166,7 +168,8 @@ TEST_F(DrawTextTest, EndEllipsisKeepsInkInsideAndLeavesFittingTextAlone) {
     EXPECT_LE(cut.right, 60);
     EXPECT_GT(cut.right, 45);  // the ellipsis is drawn at the end of the room
     MemoryDc plain(200, 20), with(200, 20);
-    for (MemoryDc* d : {&plain, &with}) SelectObject(d->dc, GetStockObject(DEFAULT_GUI_FONT));
+    for (MemoryDc* d : {&plain, &with})
+        SelectObject(d->dc, GetStockObject(DEFAULT_GUI_FONT));
     RECT r{0, 0, 100, 20};
     DrawTextA(plain.dc, "Fits", -1, &r, DT_SINGLELINE);
     DrawTextA(with.dc, "Fits", -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS);
@@ -200,7 +203,8 @@ TEST_F(DrawTextTest, WordBreakDrawsSeveralLines) {
 // The row where the mnemonic underline lies: a run of ink exactly under the marked character.
 int underline_run_length(const MemoryDc& d, int row, int from, int to) {
     int run = 0;
-    for (int x = from; x < to; ++x) run += d.at(x, row) == RGB(0, 0, 0) ? 1 : 0;
+    for (int x = from; x < to; ++x)
+        run += d.at(x, row) == RGB(0, 0, 0) ? 1 : 0;
     return run;
 }
 
@@ -215,7 +219,8 @@ TEST_F(DrawTextTest, MnemonicUnderlinesOnlyItsCharacter) {
     EXPECT_EQ(underline_run_length(m, row, i_left + adv[1], 60), 0);
     EXPECT_LT(underline_run_length(m, row, 0, i_left), adv[0]);
     MemoryDc hidden(200, 20), plain(200, 20);
-    for (MemoryDc* d : {&hidden, &plain}) SelectObject(d->dc, GetStockObject(DEFAULT_GUI_FONT));
+    for (MemoryDc* d : {&hidden, &plain})
+        SelectObject(d->dc, GetStockObject(DEFAULT_GUI_FONT));
     RECT r{0, 0, 200, 20};
     DrawTextA(hidden.dc, "F&ile", -1, &r, DT_SINGLELINE | DT_HIDEPREFIX);
     DrawTextA(plain.dc, "File", -1, &r, DT_SINGLELINE);
@@ -264,8 +269,9 @@ TEST_P(ExpandTabsTest, TabsReachTheNextStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExpandTabsTest,
-                         ::testing::Values(TabCase{"\tx", "    x"}, TabCase{"ab\tc", "ab  c"}, TabCase{"abcd\te", "abcd    e"},
-                                           TabCase{"a\nb\tc", "a\nb   c"}, TabCase{"none", "none"}));
+                         ::testing::Values(TabCase{"\tx", "    x"}, TabCase{"ab\tc", "ab  c"},
+                                           TabCase{"abcd\te", "abcd    e"}, TabCase{"a\nb\tc", "a\nb   c"},
+                                           TabCase{"none", "none"}));
 
 }  // namespace
 }  // namespace plat

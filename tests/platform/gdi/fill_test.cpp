@@ -33,7 +33,8 @@ TEST_P(FillRectTest, FillsExactlyTheClippedRectangleAndMarksIt) {
     RECT ink = m.ink_box();
     EXPECT_TRUE(same_rect(ink, c.expected)) << rect_text(ink);
     if (!none) {
-        EXPECT_EQ(m.count(kRed, c.expected), (c.expected.right - c.expected.left) * (c.expected.bottom - c.expected.top));
+        EXPECT_EQ(m.count(kRed, c.expected),
+                  (c.expected.right - c.expected.left) * (c.expected.bottom - c.expected.top));
     }
     if (none) {
         EXPECT_TRUE(m.surface.dirty.empty());
@@ -107,7 +108,8 @@ TEST_F(GdiTest, InvertRectFlipsEveryChannelAndTwiceRestores) {
 // A background where every pixel differs, so a pixel inverted twice or missed shows.
 void paint_pattern(MemoryDc& m) {
     for (int y = 0; y < m.surface.height; ++y) {
-        for (int x = 0; x < m.surface.width; ++x) m.set(x, y, RGB(x * 9, y * 11, (x * y) & 0xFF));
+        for (int x = 0; x < m.surface.width; ++x)
+            m.set(x, y, RGB(x * 9, y * 11, (x * y) & 0xFF));
     }
 }
 
@@ -183,16 +185,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EdgeCase{"Raised", EDGE_RAISED, BF_RECT, kLight, kHighlight, kBlue, kDark, kShadow, kDark, {0, 0, 10, 10}},
         EdgeCase{"Sunken", EDGE_SUNKEN, BF_RECT, kShadow, kDark, kBlue, kHighlight, kLight, kHighlight, {0, 0, 10, 10}},
-        EdgeCase{"Etched", EDGE_ETCHED, BF_RECT, kShadow, kHighlight, kBlue, kHighlight, kShadow, kHighlight, {0, 0, 10, 10}},
+        EdgeCase{"Etched",
+                 EDGE_ETCHED,
+                 BF_RECT,
+                 kShadow,
+                 kHighlight,
+                 kBlue,
+                 kHighlight,
+                 kShadow,
+                 kHighlight,
+                 {0, 0, 10, 10}},
         EdgeCase{"Bump", EDGE_BUMP, BF_RECT, kLight, kDark, kBlue, kDark, kLight, kDark, {0, 0, 10, 10}},
-        EdgeCase{"SunkenAdjust", EDGE_SUNKEN, BF_RECT | BF_ADJUST, kShadow, kDark, kBlue, kHighlight, kLight, kHighlight,
+        EdgeCase{"SunkenAdjust",
+                 EDGE_SUNKEN,
+                 BF_RECT | BF_ADJUST,
+                 kShadow,
+                 kDark,
+                 kBlue,
+                 kHighlight,
+                 kLight,
+                 kHighlight,
                  {2, 2, 8, 8}},
-        EdgeCase{"OuterOnlyAdjust", BDR_RAISEDOUTER, BF_RECT | BF_ADJUST, kLight, kBlue, kBlue, kDark, kBlue, kDark,
+        EdgeCase{"OuterOnlyAdjust",
+                 BDR_RAISEDOUTER,
+                 BF_RECT | BF_ADJUST,
+                 kLight,
+                 kBlue,
+                 kBlue,
+                 kDark,
+                 kBlue,
+                 kDark,
                  {1, 1, 9, 9}},
-        EdgeCase{"TopLeftOnly", EDGE_RAISED, BF_TOP | BF_LEFT | BF_ADJUST, kLight, kHighlight, kBlue, kBlue, kBlue,
-                 kLight, {2, 2, 10, 10}},
-        EdgeCase{"Middle", EDGE_RAISED, BF_RECT | BF_MIDDLE, kLight, kHighlight, RGB(236, 233, 216), kDark, kShadow,
-                 kDark, {0, 0, 10, 10}}),
+        EdgeCase{"TopLeftOnly",
+                 EDGE_RAISED,
+                 BF_TOP | BF_LEFT | BF_ADJUST,
+                 kLight,
+                 kHighlight,
+                 kBlue,
+                 kBlue,
+                 kBlue,
+                 kLight,
+                 {2, 2, 10, 10}},
+        EdgeCase{"Middle",
+                 EDGE_RAISED,
+                 BF_RECT | BF_MIDDLE,
+                 kLight,
+                 kHighlight,
+                 RGB(236, 233, 216),
+                 kDark,
+                 kShadow,
+                 kDark,
+                 {0, 0, 10, 10}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(GdiTest, DrawEdgeRowsOfASunkenEdge) {
@@ -201,8 +244,10 @@ TEST_F(GdiTest, DrawEdgeRowsOfASunkenEdge) {
     RECT r{0, 0, 8, 6};
     DrawEdge(m.dc, &r, EDGE_SUNKEN, BF_RECT);
     std::vector<COLORREF> row2, col3;
-    for (int x = 0; x < 8; ++x) row2.push_back(m.at(x, 2));
-    for (int y = 0; y < 6; ++y) col3.push_back(m.at(3, y));
+    for (int x = 0; x < 8; ++x)
+        row2.push_back(m.at(x, 2));
+    for (int y = 0; y < 6; ++y)
+        col3.push_back(m.at(3, y));
     EXPECT_EQ(row2, (std::vector<COLORREF>{kShadow, kDark, kBlue, kBlue, kBlue, kBlue, kLight, kHighlight}));
     EXPECT_EQ(col3, (std::vector<COLORREF>{kShadow, kDark, kBlue, kBlue, kLight, kHighlight}));
 }

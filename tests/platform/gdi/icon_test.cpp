@@ -43,7 +43,8 @@ TEST_F(IconTest, DefaultApplicationIconIsSharedAndPermanent) {
     EXPECT_EQ(px->width, 32);
     EXPECT_EQ(px->height, 32);
     int opaque = 0;
-    for (uint32_t p : px->argb) opaque += (p >> 24) == 0xFF ? 1 : 0;
+    for (uint32_t p : px->argb)
+        opaque += (p >> 24) == 0xFF ? 1 : 0;
     EXPECT_GT(opaque, 400);
     EXPECT_EQ(gdi::scaled_icon_pixels(icon, 16).argb.size(), 256u);
 }
@@ -66,7 +67,8 @@ TEST_P(ScaleTest, BoxFilterAveragesTheCoveredPixels) {
     ASSERT_EQ(out.argb.size(), c.expected.size());
     for (size_t i = 0; i < out.argb.size(); ++i) {
         for (int shift : {0, 8, 16, 24}) {
-            EXPECT_NEAR(static_cast<int>((out.argb[i] >> shift) & 0xFF), static_cast<int>((c.expected[i] >> shift) & 0xFF), 1)
+            EXPECT_NEAR(static_cast<int>((out.argb[i] >> shift) & 0xFF),
+                        static_cast<int>((c.expected[i] >> shift) & 0xFF), 1)
                 << "pixel " << i << " shift " << shift;
         }
     }
@@ -76,11 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScaleTest,
     ::testing::Values(
         ScaleCase{"Checker2To1", 2, 2, {kOpaqueBlack, kOpaqueWhite, kOpaqueWhite, kOpaqueBlack}, 1, {0xFF808080}},
-        ScaleCase{"Quadrants4To2",
-                  4, 4,
-                  {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF,
-                   0xFF00FF00, 0xFF00FF00, kOpaqueWhite, kOpaqueWhite, 0xFF00FF00, 0xFF00FF00, kOpaqueWhite, kOpaqueWhite},
-                  2, {0xFFFF0000, 0xFF0000FF, 0xFF00FF00, kOpaqueWhite}},
+        ScaleCase{
+            "Quadrants4To2",
+            4,
+            4,
+            {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFF00FF00,
+             0xFF00FF00, kOpaqueWhite, kOpaqueWhite, 0xFF00FF00, 0xFF00FF00, kOpaqueWhite, kOpaqueWhite},
+            2,
+            {0xFFFF0000, 0xFF0000FF, 0xFF00FF00, kOpaqueWhite}},
         // Transparent pixels lower the alpha but do not darken the color.
         ScaleCase{"TransparencyKeepsColor", 2, 1, {0x00000000, kOpaqueWhite}, 1, {0x80FFFFFF}},
         ScaleCase{"SameSizeIsACopy", 1, 1, {0x7F102030}, 1, {0x7F102030}}),
@@ -90,7 +95,8 @@ TEST_F(IconTest, ThreeToTwoWeightsPartialPixels) {
     // Source 3 x 3 whose first two columns are black and last white: the right half of the
     // 2-pixel result covers half a black and one white column, so it is a third black.
     std::vector<uint32_t> src;
-    for (int y = 0; y < 3; ++y) src.insert(src.end(), {kOpaqueBlack, kOpaqueBlack, kOpaqueWhite});
+    for (int y = 0; y < 3; ++y)
+        src.insert(src.end(), {kOpaqueBlack, kOpaqueBlack, kOpaqueWhite});
     gdi::IconPixels out = gdi::scaled_icon_pixels(gdi::create_icon(3, 3, src), 2);
     EXPECT_EQ(out.argb[0] & 0xFF, 0u);
     EXPECT_NEAR(static_cast<int>(out.argb[1] & 0xFF), 170, 1);

@@ -31,7 +31,8 @@ struct MemoryDc {
 
     MemoryDc(int width, int height, COLORREF background = kPaper, POINT origin = {0, 0}, RECT clip = {0, 0, 0, 0}) {
         surface.resize(width, height);
-        for (uint32_t& p : surface.pixels) p = pixel_from_colorref(background);
+        for (uint32_t& p : surface.pixels)
+            p = pixel_from_colorref(background);
         surface.dirty.clear();
         if (clip.right == 0 && clip.bottom == 0) clip = RECT{0, 0, width, height};
         dc = gdi::create_dc(gdi::DcTarget{&surface, origin, clip, nullptr});
@@ -67,7 +68,8 @@ struct MemoryDc {
         for (int y = area.top; y < area.bottom; ++y) {
             for (int x = area.left; x < area.right; ++x) {
                 COLORREF p = at(x, y);
-                n += close(GetRValue(p), GetRValue(c)) && close(GetGValue(p), GetGValue(c)) && close(GetBValue(p), GetBValue(c));
+                n += close(GetRValue(p), GetRValue(c)) && close(GetGValue(p), GetGValue(c)) &&
+                     close(GetBValue(p), GetBValue(c));
             }
         }
         return n;
@@ -76,7 +78,8 @@ struct MemoryDc {
     int count(COLORREF c, const RECT& area) const {
         int n = 0;
         for (int y = area.top; y < area.bottom; ++y) {
-            for (int x = area.left; x < area.right; ++x) n += at(x, y) == c ? 1 : 0;
+            for (int x = area.left; x < area.right; ++x)
+                n += at(x, y) == c ? 1 : 0;
         }
         return n;
     }

@@ -89,20 +89,18 @@ TEST_P(StockTest, StockObjectsHaveTheirKindAndStayTheSame) {
     EXPECT_EQ(GetStockObject(GetParam().index), first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, StockTest,
-                         ::testing::Values(StockCase{WHITE_BRUSH, HandleKind::Brush},
-                                           StockCase{LTGRAY_BRUSH, HandleKind::Brush},
-                                           StockCase{GRAY_BRUSH, HandleKind::Brush},
-                                           StockCase{DKGRAY_BRUSH, HandleKind::Brush},
-                                           StockCase{BLACK_BRUSH, HandleKind::Brush},
-                                           StockCase{NULL_BRUSH, HandleKind::Brush},
-                                           StockCase{WHITE_PEN, HandleKind::Pen}, StockCase{BLACK_PEN, HandleKind::Pen},
-                                           StockCase{NULL_PEN, HandleKind::Pen},
-                                           StockCase{SYSTEM_FONT, HandleKind::Font},
-                                           StockCase{DEFAULT_GUI_FONT, HandleKind::Font}));
+INSTANTIATE_TEST_SUITE_P(
+    Objects, StockTest,
+    ::testing::Values(StockCase{WHITE_BRUSH, HandleKind::Brush}, StockCase{LTGRAY_BRUSH, HandleKind::Brush},
+                      StockCase{GRAY_BRUSH, HandleKind::Brush}, StockCase{DKGRAY_BRUSH, HandleKind::Brush},
+                      StockCase{BLACK_BRUSH, HandleKind::Brush}, StockCase{NULL_BRUSH, HandleKind::Brush},
+                      StockCase{WHITE_PEN, HandleKind::Pen}, StockCase{BLACK_PEN, HandleKind::Pen},
+                      StockCase{NULL_PEN, HandleKind::Pen}, StockCase{SYSTEM_FONT, HandleKind::Font},
+                      StockCase{DEFAULT_GUI_FONT, HandleKind::Font}));
 
 TEST_F(ObjectsTest, UnknownStockIndexGivesNull) {
-    for (int index : {-1, 9, 14, 99}) EXPECT_EQ(GetStockObject(index), nullptr) << index;
+    for (int index : {-1, 9, 14, 99})
+        EXPECT_EQ(GetStockObject(index), nullptr) << index;
 }
 
 TEST_F(ObjectsTest, GetObjectDescribesBrushes) {
@@ -156,14 +154,14 @@ TEST_P(SysColorTest, ColorsAndBrushesComeFromThePalette) {
 
 INSTANTIATE_TEST_SUITE_P(
     Palette, SysColorTest,
-    ::testing::Values(SysColorCase{COLOR_BTNFACE, RGB(236, 233, 216)}, SysColorCase{COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
-                      SysColorCase{COLOR_BTNSHADOW, RGB(172, 168, 153)}, SysColorCase{COLOR_3DDKSHADOW, RGB(113, 111, 100)},
-                      SysColorCase{COLOR_WINDOW, RGB(255, 255, 255)}, SysColorCase{COLOR_WINDOWTEXT, RGB(0, 0, 0)},
-                      SysColorCase{COLOR_HIGHLIGHT, RGB(49, 106, 197)}, SysColorCase{COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
-                      SysColorCase{COLOR_GRAYTEXT, RGB(172, 168, 153)}, SysColorCase{COLOR_ACTIVECAPTION, RGB(0, 84, 227)},
-                      SysColorCase{COLOR_GRADIENTACTIVECAPTION, RGB(61, 149, 255)},
-                      SysColorCase{COLOR_INACTIVECAPTION, RGB(122, 150, 223)},
-                      SysColorCase{COLOR_CAPTIONTEXT, RGB(255, 255, 255)}));
+    ::testing::Values(
+        SysColorCase{COLOR_BTNFACE, RGB(236, 233, 216)}, SysColorCase{COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+        SysColorCase{COLOR_BTNSHADOW, RGB(172, 168, 153)}, SysColorCase{COLOR_3DDKSHADOW, RGB(113, 111, 100)},
+        SysColorCase{COLOR_WINDOW, RGB(255, 255, 255)}, SysColorCase{COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+        SysColorCase{COLOR_HIGHLIGHT, RGB(49, 106, 197)}, SysColorCase{COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+        SysColorCase{COLOR_GRAYTEXT, RGB(172, 168, 153)}, SysColorCase{COLOR_ACTIVECAPTION, RGB(0, 84, 227)},
+        SysColorCase{COLOR_GRADIENTACTIVECAPTION, RGB(61, 149, 255)},
+        SysColorCase{COLOR_INACTIVECAPTION, RGB(122, 150, 223)}, SysColorCase{COLOR_CAPTIONTEXT, RGB(255, 255, 255)}));
 
 TEST_F(ObjectsTest, OutOfRangeSystemColors) {
     EXPECT_EQ(GetSysColor(-1), 0u);

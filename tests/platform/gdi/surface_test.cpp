@@ -21,7 +21,8 @@ class DirtyListTest : public ::testing::TestWithParam<DirtyCase> {};
 
 TEST_P(DirtyListTest, MergesAsRectanglesArrive) {
     DirtyList list;
-    for (const RECT& r : GetParam().added) list.add(r);
+    for (const RECT& r : GetParam().added)
+        list.add(r);
     ASSERT_EQ(list.rects().size(), GetParam().expected.size());
     for (size_t i = 0; i < list.rects().size(); ++i) {
         EXPECT_TRUE(same_rect(list.rects()[i], GetParam().expected[i]))
@@ -31,19 +32,20 @@ TEST_P(DirtyListTest, MergesAsRectanglesArrive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirtyListTest,
-    ::testing::Values(
-        DirtyCase{"EmptyIgnored", {{5, 5, 5, 9}, {3, 3, 1, 8}}, {}},
-        DirtyCase{"DisjointStaySeparate", {{0, 0, 10, 10}, {20, 0, 30, 10}}, {{0, 0, 10, 10}, {20, 0, 30, 10}}},
-        DirtyCase{"OverlappingMerge", {{0, 0, 10, 10}, {5, 5, 15, 15}}, {{0, 0, 15, 15}}},
-        DirtyCase{"AdjacentMerge", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}},
-        DirtyCase{"ContainedAbsorbed", {{0, 0, 10, 10}, {2, 2, 4, 4}}, {{0, 0, 10, 10}}},
-        DirtyCase{"BridgeJoinsAll", {{0, 0, 10, 10}, {40, 0, 50, 10}, {8, 2, 42, 4}}, {{0, 0, 50, 10}}},
-        DirtyCase{"NotClippedHere", {{-5, -5, 3, 3}}, {{-5, -5, 3, 3}}}),
+    ::testing::Values(DirtyCase{"EmptyIgnored", {{5, 5, 5, 9}, {3, 3, 1, 8}}, {}},
+                      DirtyCase{
+                          "DisjointStaySeparate", {{0, 0, 10, 10}, {20, 0, 30, 10}}, {{0, 0, 10, 10}, {20, 0, 30, 10}}},
+                      DirtyCase{"OverlappingMerge", {{0, 0, 10, 10}, {5, 5, 15, 15}}, {{0, 0, 15, 15}}},
+                      DirtyCase{"AdjacentMerge", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}},
+                      DirtyCase{"ContainedAbsorbed", {{0, 0, 10, 10}, {2, 2, 4, 4}}, {{0, 0, 10, 10}}},
+                      DirtyCase{"BridgeJoinsAll", {{0, 0, 10, 10}, {40, 0, 50, 10}, {8, 2, 42, 4}}, {{0, 0, 50, 10}}},
+                      DirtyCase{"NotClippedHere", {{-5, -5, 3, 3}}, {{-5, -5, 3, 3}}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(DirtyList, ManyScatteredRectanglesCollapseToTheirBounds) {
     DirtyList list;
-    for (int i = 0; i < 40; ++i) list.add(RECT{i * 10, i * 10, i * 10 + 2, i * 10 + 2});
+    for (int i = 0; i < 40; ++i)
+        list.add(RECT{i * 10, i * 10, i * 10 + 2, i * 10 + 2});
     ASSERT_LE(list.rects().size(), 16u);
     RECT all{0, 0, 0, 0};
     for (const RECT& r : list.rects()) {

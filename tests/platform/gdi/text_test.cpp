@@ -190,7 +190,8 @@ TEST_F(TextTest, ExtentIsTheSumOfTheAdvances) {
     SIZE size{};
     GetTextExtentPoint32A(m.dc, text.c_str(), static_cast<int>(text.size()), &size);
     int sum = 0;
-    for (int advance : gdi::char_advances(m.dc, text)) sum += advance;
+    for (int advance : gdi::char_advances(m.dc, text))
+        sum += advance;
     EXPECT_EQ(size.cx, sum);
     EXPECT_EQ(gdi::text_width(m.dc, text), sum);
     EXPECT_EQ(gdi::line_height(m.dc), 13);

@@ -17,9 +17,9 @@ std::vector<uint8_t> program_dialog_bytes() {
     return std::vector<uint8_t>(data, data + SizeofResource(module, found));
 }
 
-constexpr uint32_t kCombo = 0x50210402;   // CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP
-constexpr uint32_t kLabel = 0x50020000;   // SS_LEFT | WS_GROUP
-constexpr uint32_t kHeading = 0x50020001; // SS_CENTER | WS_GROUP
+constexpr uint32_t kCombo = 0x50210402;    // CBS_DROPDOWN | CBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP
+constexpr uint32_t kLabel = 0x50020000;    // SS_LEFT | WS_GROUP
+constexpr uint32_t kHeading = 0x50020001;  // SS_CENTER | WS_GROUP
 
 struct ItemCase {
     uint16_t id;
@@ -115,7 +115,10 @@ std::vector<uint8_t> one_item_template(uint16_t atom, uint16_t creation_size, bo
                                        uint16_t claimed_size = 0) {
     std::vector<uint8_t> b;
     auto u16 = [&](uint32_t v) { b.insert(b.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
     if (extended) {
         u16(1);
         u16(0xFFFF);
@@ -124,23 +127,27 @@ std::vector<uint8_t> one_item_template(uint16_t atom, uint16_t creation_size, bo
     }
     u32(0);
     u16(1);
-    for (int i = 0; i < 4; ++i) u16(0);
+    for (int i = 0; i < 4; ++i)
+        u16(0);
     u16(0xFFFF);  // menu by ordinal
     u16(7);
-    u16('D');     // class by name
+    u16('D');  // class by name
     u16(0);
-    u16(0);       // empty title
-    while (b.size() % 4) b.push_back(0);
+    u16(0);  // empty title
+    while (b.size() % 4)
+        b.push_back(0);
     u32(0x50000000);
     u32(0);
-    for (int i = 0; i < 4; ++i) u16(0);
+    for (int i = 0; i < 4; ++i)
+        u16(0);
     u16(42);
     u16(0xFFFF);
     u16(atom);
     u16(0xFFFF);  // title by ordinal
     u16(134);
     u16(claimed_size ? claimed_size : creation_size);
-    for (int i = 2; i < creation_size; ++i) b.push_back(static_cast<uint8_t>(i));
+    for (int i = 2; i < creation_size; ++i)
+        b.push_back(static_cast<uint8_t>(i));
     return b;
 }
 

@@ -62,17 +62,30 @@ TEST(IconGroup, ReadsEntriesAndRejectsMalformedDirectories) {
 struct DibBuilder {
     std::vector<uint8_t> bytes;
     void u16(uint32_t v) { bytes.insert(bytes.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}); }
-    void u32(uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); }
+    void u32(uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
     void header(int bits, uint32_t colors) {
-        u32(40); u32(4); u32(8); u16(1); u16(static_cast<uint32_t>(bits));
-        u32(0); u32(0); u32(0); u32(0); u32(colors); u32(0);
+        u32(40);
+        u32(4);
+        u32(8);
+        u16(1);
+        u16(static_cast<uint32_t>(bits));
+        u32(0);
+        u32(0);
+        u32(0);
+        u32(0);
+        u32(colors);
+        u32(0);
     }
     static bool centre(int x, int y) { return x >= 1 && x <= 2 && y >= 1 && y <= 2; }
     // Mask rows bottom-up, 4 bytes each; a set bit lets the background through.
     void mask() {
         for (int y = 3; y >= 0; --y) {
             uint8_t row = 0;
-            for (int x = 0; x < 4; ++x) row |= centre(x, y) ? 0 : (0x80 >> x);
+            for (int x = 0; x < 4; ++x)
+                row |= centre(x, y) ? 0 : (0x80 >> x);
             bytes.insert(bytes.end(), {row, 0, 0, 0});
         }
     }
@@ -84,7 +97,8 @@ std::vector<uint8_t> dib_8bpp() {
     b.u32(0x00000000);  // palette 0: black
     b.u32(0x00FF8000);  // palette 1: orange (B, G, R order: 00 80 FF)
     for (int y = 3; y >= 0; --y) {
-        for (int x = 0; x < 4; ++x) b.bytes.push_back(DibBuilder::centre(x, y) ? 1 : 0);
+        for (int x = 0; x < 4; ++x)
+            b.bytes.push_back(DibBuilder::centre(x, y) ? 1 : 0);
     }
     b.mask();
     return b.bytes;
@@ -126,14 +140,13 @@ TEST_P(Decode, CornersTransparentCentreOpaque) {
     EXPECT_EQ(icon->argb[1], c.edge);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Depths, Decode,
-    ::testing::Values(DecodeCase{"Palette8", dib_8bpp(), 0xFFFF8000u, 0, 0},
-                      // The image's own alpha wins over the mask.
-                      DecodeCase{"Bgra32", dib_32bpp(true), 0xFF1020C0u, 0, 0x40000000u},
-                      // Without any alpha, the mask decides.
-                      DecodeCase{"Bgra32NoAlpha", dib_32bpp(false), 0xFF1020C0u, 0, 0}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Depths, Decode,
+                         ::testing::Values(DecodeCase{"Palette8", dib_8bpp(), 0xFFFF8000u, 0, 0},
+                                           // The image's own alpha wins over the mask.
+                                           DecodeCase{"Bgra32", dib_32bpp(true), 0xFF1020C0u, 0, 0x40000000u},
+                                           // Without any alpha, the mask decides.
+                                           DecodeCase{"Bgra32NoAlpha", dib_32bpp(false), 0xFF1020C0u, 0, 0}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Decode, MalformedImagesFail) {
     std::vector<uint8_t> good = dib_8bpp();
@@ -156,11 +169,13 @@ TEST(LoadIcon, ProgramIconIsTheDeepestImageWithTransparentCorners) {
     ASSERT_EQ(pixels->width, 48);
     ASSERT_EQ(pixels->height, 48);
     auto alpha = [&](int x, int y) { return pixels->argb[static_cast<size_t>(y) * 48 + x] >> 24; };
-    for (auto [x, y] : {std::pair{0, 0}, {47, 0}, {0, 47}, {47, 47}}) EXPECT_EQ(alpha(x, y), 0u) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, {47, 0}, {0, 47}, {47, 47}})
+        EXPECT_EQ(alpha(x, y), 0u) << x << "," << y;
     EXPECT_EQ(alpha(24, 24), 0xFFu);
     // Partial alpha at the rounded frame shows the 32-bit image was picked, not the 8-bit one.
     bool partial = false;
-    for (uint32_t p : pixels->argb) partial = partial || ((p >> 24) != 0 && (p >> 24) != 0xFF);
+    for (uint32_t p : pixels->argb)
+        partial = partial || ((p >> 24) != 0 && (p >> 24) != 0xFF);
     EXPECT_TRUE(partial);
     EXPECT_TRUE(DestroyIcon(icon));
 }
@@ -205,7 +220,8 @@ TEST(LoadIcon, MissingIconsAndBadModulesGiveNull) {
     EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(135)), nullptr);
     EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), "NOSUCHICON"), nullptr);
     EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), nullptr), nullptr);
-    EXPECT_EQ(LoadIconA(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x70FF0123)), MAKEINTRESOURCEA(134)), nullptr);
+    EXPECT_EQ(LoadIconA(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x70FF0123)), MAKEINTRESOURCEA(134)),
+              nullptr);
 }
 
 TEST(LoadIcon, GroupWhoseImageIsMissingGivesNull) {

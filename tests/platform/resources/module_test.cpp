@@ -30,7 +30,9 @@ struct FindCase {
 
 class Find : public ::testing::TestWithParam<FindCase> {};
 
-LPCSTR key(const char* text, uint16_t id) { return text ? text : MAKEINTRESOURCEA(id); }
+LPCSTR key(const char* text, uint16_t id) {
+    return text ? text : MAKEINTRESOURCEA(id);
+}
 
 TEST_P(Find, HitsAndMisses) {
     const FindCase& c = GetParam();
@@ -45,16 +47,16 @@ TEST_P(Find, HitsAndMisses) {
     EXPECT_EQ(SizeofResource(module, found), c.size);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Find,
-    ::testing::Values(FindCase{nullptr, 129, nullptr, 5, kOne, 3},       // numeric name and type
-                      FindCase{"#129", 0, "#5", 0, kOne, 3},             // "#number" means an ordinal
-                      FindCase{"settings", 0, "Custom", 0, kTwo, 5},     // names ignore case
-                      FindCase{"AppIcon", 0, nullptr, 14, kThree, 1},    // named resource, numeric type
-                      FindCase{nullptr, 129, nullptr, 14, nullptr, 0},   // right name, wrong type
-                      FindCase{nullptr, 130, nullptr, 5, nullptr, 0},    // no such id
-                      FindCase{"SETTING", 0, "CUSTOM", 0, nullptr, 0},   // no such name
-                      FindCase{"SETTINGS", 0, nullptr, 5, nullptr, 0})); // named vs numeric type
+INSTANTIATE_TEST_SUITE_P(Table, Find,
+                         ::testing::Values(FindCase{nullptr, 129, nullptr, 5, kOne, 3},    // numeric name and type
+                                           FindCase{"#129", 0, "#5", 0, kOne, 3},          // "#number" means an ordinal
+                                           FindCase{"settings", 0, "Custom", 0, kTwo, 5},  // names ignore case
+                                           FindCase{"AppIcon", 0, nullptr, 14, kThree,
+                                                    1},  // named resource, numeric type
+                                           FindCase{nullptr, 129, nullptr, 14, nullptr, 0},    // right name, wrong type
+                                           FindCase{nullptr, 130, nullptr, 5, nullptr, 0},     // no such id
+                                           FindCase{"SETTING", 0, "CUSTOM", 0, nullptr, 0},    // no such name
+                                           FindCase{"SETTINGS", 0, nullptr, 5, nullptr, 0}));  // named vs numeric type
 
 TEST(Modules, ExecutableModuleIsStableAndHoldsTheProgramResources) {
     HMODULE module = GetModuleHandleA(nullptr);
@@ -78,7 +80,7 @@ TEST(Modules, ExecutableModuleWithoutResourcesStillWorks) {
 
 TEST(Modules, InvalidHandlesFail) {
     HINSTANCE module = plat::testing::make_module(&kTable);
-    HINSTANCE bogus = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x70FF0123));  // Instance kind, no slot
+    HINSTANCE bogus = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x70FF0123));       // Instance kind, no slot
     HINSTANCE wrong_kind = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x10010000));  // a window's kind
     EXPECT_EQ(FindResourceA(bogus, MAKEINTRESOURCEA(129), RT_DIALOG), nullptr);
     EXPECT_EQ(FindResourceA(wrong_kind, MAKEINTRESOURCEA(129), RT_DIALOG), nullptr);

@@ -62,7 +62,8 @@ void push_window_event(SurfaceId window, Uint8 what) {
 
 void drain(Backend& backend) {
     Event ignored;
-    while (backend.poll_event(ignored)) {}
+    while (backend.poll_event(ignored)) {
+    }
 }
 
 TEST_F(SdlBackendTest, ReportsTheScreenOfDisplayZero) {
@@ -238,8 +239,10 @@ TEST(SdlBackendOpen, FailsWithOneLineWhenNoDisplayAnswers) {
     for (const char* display : displays) {
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("WAYLAND_DISPLAY");
-        if (display) setenv("DISPLAY", display, 1);
-        else unsetenv("DISPLAY");
+        if (display)
+            setenv("DISPLAY", display, 1);
+        else
+            unsetenv("DISPLAY");
         std::unique_ptr<Backend> backend = make_sdl_backend();
         std::string error;
         EXPECT_FALSE(backend->open(error)) << (display ? display : "unset");

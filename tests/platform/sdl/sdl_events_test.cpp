@@ -12,9 +12,12 @@ constexpr Uint32 kPopupWindow = 9;  // another one, at (300, 400)
 constexpr Uint32 kForeign = 8;      // a window the backend does not know
 
 bool find(Uint32 id, WindowPlace& place) {
-    if (id == kMainWindow) place = WindowPlace{kMainWindow, POINT{112, 84}};
-    else if (id == kPopupWindow) place = WindowPlace{kPopupWindow, POINT{300, 400}, true};
-    else return false;
+    if (id == kMainWindow)
+        place = WindowPlace{kMainWindow, POINT{112, 84}};
+    else if (id == kPopupWindow)
+        place = WindowPlace{kPopupWindow, POINT{300, 400}, true};
+    else
+        return false;
     return true;
 }
 
@@ -167,12 +170,9 @@ TEST(SdlEvents, TextWithoutAKeyIsATextEvent) {
 
 TEST(SdlEvents, WindowEventsTheWindowManagerNeeds) {
     const std::pair<Uint8, EventType> cases[] = {
-        {SDL_WINDOWEVENT_CLOSE, EventType::CloseRequested},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, EventType::FocusGained},
-        {SDL_WINDOWEVENT_FOCUS_LOST, EventType::FocusLost},
-        {SDL_WINDOWEVENT_EXPOSED, EventType::Exposed},
-        {SDL_WINDOWEVENT_MINIMIZED, EventType::Minimized},
-        {SDL_WINDOWEVENT_RESTORED, EventType::Restored},
+        {SDL_WINDOWEVENT_CLOSE, EventType::CloseRequested}, {SDL_WINDOWEVENT_FOCUS_GAINED, EventType::FocusGained},
+        {SDL_WINDOWEVENT_FOCUS_LOST, EventType::FocusLost}, {SDL_WINDOWEVENT_EXPOSED, EventType::Exposed},
+        {SDL_WINDOWEVENT_MINIMIZED, EventType::Minimized},  {SDL_WINDOWEVENT_RESTORED, EventType::Restored},
     };
     for (const auto& [what, type] : cases) {
         const Event e = translate(window_event(what, kMainWindow));
@@ -229,7 +229,8 @@ TEST(SdlEvents, DropsWhatTheWindowManagerHasNoUseFor) {
         {"close of a foreign window", window_event(SDL_WINDOWEVENT_CLOSE, kForeign)},
         {"clipboard update", clipboard},
     };
-    for (const auto& [name, e] : cases) EXPECT_TRUE(dropped(e)) << name;
+    for (const auto& [name, e] : cases)
+        EXPECT_TRUE(dropped(e)) << name;
 }
 
 }  // namespace

@@ -102,12 +102,21 @@ TEST(SdlKeys, ControlKeysTypeTheirControlCharacters) {
         const char* text;
     };
     const Case cases[] = {
-        {VK_RETURN, 0, "\r"},         {VK_RETURN, KMOD_LCTRL, "\n"}, {VK_BACK, 0, "\b"},
-        {VK_BACK, KMOD_RCTRL, "\x7f"}, {VK_TAB, 0, "\t"},            {VK_TAB, KMOD_LSHIFT, "\t"},
-        {VK_TAB, KMOD_LCTRL, ""},      {VK_ESCAPE, 0, "\x1b"},        {'A', KMOD_LCTRL, "\x01"},
-        {'Z', KMOD_RCTRL, "\x1a"},     {'C', KMOD_LCTRL | KMOD_LSHIFT, "\x03"},
+        {VK_RETURN, 0, "\r"},
+        {VK_RETURN, KMOD_LCTRL, "\n"},
+        {VK_BACK, 0, "\b"},
+        {VK_BACK, KMOD_RCTRL, "\x7f"},
+        {VK_TAB, 0, "\t"},
+        {VK_TAB, KMOD_LSHIFT, "\t"},
+        {VK_TAB, KMOD_LCTRL, ""},
+        {VK_ESCAPE, 0, "\x1b"},
+        {'A', KMOD_LCTRL, "\x01"},
+        {'Z', KMOD_RCTRL, "\x1a"},
+        {'C', KMOD_LCTRL | KMOD_LSHIFT, "\x03"},
         {'A', KMOD_LCTRL | KMOD_RALT, ""},  // AltGr: the layout's character comes as text
-        {'A', 0, ""},                  {'1', KMOD_LCTRL, ""},          {VK_F4, KMOD_LALT, ""},
+        {'A', 0, ""},
+        {'1', KMOD_LCTRL, ""},
+        {VK_F4, KMOD_LALT, ""},
         {VK_SPACE, 0, ""},  // printable: SDL reports it as text
     };
     for (const Case& c : cases)
@@ -116,9 +125,9 @@ TEST(SdlKeys, ControlKeysTypeTheirControlCharacters) {
 
 TEST(SdlKeys, TranslatesMouseButtons) {
     const std::pair<Uint8, MouseButton> cases[] = {
-        {SDL_BUTTON_LEFT, MouseButton::Left},   {SDL_BUTTON_RIGHT, MouseButton::Right},
+        {SDL_BUTTON_LEFT, MouseButton::Left},     {SDL_BUTTON_RIGHT, MouseButton::Right},
         {SDL_BUTTON_MIDDLE, MouseButton::Middle}, {SDL_BUTTON_X1, MouseButton::None},
-        {SDL_BUTTON_X2, MouseButton::None},     {0, MouseButton::None},
+        {SDL_BUTTON_X2, MouseButton::None},       {0, MouseButton::None},
     };
     for (const auto& [sdl_button, button] : cases)
         EXPECT_EQ(translate_button(sdl_button), button) << int(sdl_button);

@@ -25,7 +25,8 @@ Surface numbered(int w, int h) {
     Surface s;
     s.resize(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) s.row(y)[x] = 0x00100000u * (x + 1) + 0x00000100u * (y + 1) + 0x7F;
+        for (int x = 0; x < w; ++x)
+            s.row(y)[x] = 0x00100000u * (x + 1) + 0x00000100u * (y + 1) + 0x7F;
     return s;
 }
 
@@ -47,8 +48,7 @@ TEST(SdlPresent, CopiesOnlyTheGivenRectangles) {
 TEST(SdlPresent, ClipsToBothSurfacesAndSkipsEmptyRectangles) {
     const Surface pixels = numbered(8, 6);
     SdlSurface target = make_target(6, 8, SDL_PIXELFORMAT_RGB888);  // narrower, taller
-    const auto copied = copy_rects(pixels, *target,
-                                   {RECT{-3, -2, 100, 100}, RECT{2, 2, 2, 5}, RECT{7, 0, 9, 3}});
+    const auto copied = copy_rects(pixels, *target, {RECT{-3, -2, 100, 100}, RECT{2, 2, 2, 5}, RECT{7, 0, 9, 3}});
     ASSERT_EQ(copied.size(), 1u);  // the last lies beyond the target's width
     EXPECT_EQ(copied[0].x, 0);
     EXPECT_EQ(copied[0].y, 0);

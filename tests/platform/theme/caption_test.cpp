@@ -43,7 +43,7 @@ TEST_F(CaptionTest, ActiveCaptionIsAGradientWithWhiteBoldTitle) {
     EXPECT_EQ(m.at(parts.caption.left, parts.caption.bottom - 1), kActive);
     COLORREF end = m.at(parts.caption.right - 1, parts.caption.top);
     EXPECT_EQ(end, kActiveEnd);
-    EXPECT_GT(m.count_near(kWhite, parts.title, 20), 30);  // title ink
+    EXPECT_GT(m.count_near(kWhite, parts.title, 20), 30);     // title ink
     EXPECT_EQ(m.count(kWhite, RECT{0, 0, 400, 4}), 400 * 4);  // nothing above the band
     // The icon's pixels are the scaled default icon, blended on the band.
     EXPECT_NE(m.at(parts.icon.left + 8, parts.icon.top + 8), kActive);
@@ -88,7 +88,8 @@ std::vector<COLORREF> box_pixels(const CaptionLook& look, const RECT& box) {
     paint_caption(m.dc, look);
     std::vector<COLORREF> out;
     for (int y = box.top; y < box.bottom; ++y) {
-        for (int x = box.left; x < box.right; ++x) out.push_back(m.at(x, y));
+        for (int x = box.left; x < box.right; ++x)
+            out.push_back(m.at(x, y));
     }
     return out;
 }
@@ -130,9 +131,9 @@ TEST_F(CaptionTest, FrameOfACaptionedWindowIsFourPixelsOfRaisedFace) {
     EXPECT_EQ(m.at(2, 30), kFace);
     EXPECT_EQ(m.at(3, 30), kFace);
     EXPECT_EQ(m.at(49, 30), RGB(113, 111, 100));
-    EXPECT_EQ(m.at(4, 40), kGray);            // the client edge just inside the frame
+    EXPECT_EQ(m.at(4, 40), kGray);                // the client edge just inside the frame
     EXPECT_EQ(m.at(25, 31), RGB(113, 111, 100));  // its inner top line
-    EXPECT_EQ(m.at(25, 45), RGB(0, 0, 200));  // the client area is left alone
+    EXPECT_EQ(m.at(25, 45), RGB(0, 0, 200));      // the client area is left alone
 }
 
 TEST_F(CaptionTest, BorderOnlyFrameIsOneBlackPixel) {
@@ -149,8 +150,8 @@ bool save_png(const Surface& s, const std::string& path) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<size_t>(s.width) * 3);
     for (int y = 0; y < s.height; ++y) {
@@ -190,7 +191,8 @@ TEST_F(CaptionTest, ScreenshotOfTheThemeParts) {
     }
     const Arrow arrows[] = {Arrow::Up, Arrow::Down, Arrow::Left, Arrow::Right};
     for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 3; ++j) paint_arrow_button(m.dc, RECT{20 + i * 60 + j * 18, 130, 37 + i * 60 + j * 18, 147}, arrows[i], states[j]);
+        for (int j = 0; j < 3; ++j)
+            paint_arrow_button(m.dc, RECT{20 + i * 60 + j * 18, 130, 37 + i * 60 + j * 18, 147}, arrows[i], states[j]);
     }
     paint_scroll_track(m.dc, RECT{300, 130, 317, 220}, false);
     paint_scroll_thumb(m.dc, RECT{300, 150, 317, 180});

@@ -47,15 +47,13 @@ TEST_P(ButtonFaceTest, BevelsAndContentFollowTheState) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, ButtonFaceTest,
-    ::testing::Values(ButtonCase{"Normal", PushState::Normal, false, kWhite, kLight, kFace, kDark, kShadow, {2, 2, 38, 18}},
-                      ButtonCase{"Hot", PushState::Hot, false, kWhite, kLight, kFace, kDark, kShadow, {2, 2, 38, 18}},
-                      ButtonCase{"Disabled", PushState::Disabled, false, kWhite, kLight, kFace, kDark, kShadow,
-                                 {2, 2, 38, 18}},
-                      ButtonCase{"Pressed", PushState::Pressed, false, kShadow, kFace, kFace, kShadow, kFace,
-                                 {3, 3, 39, 19}},
-                      ButtonCase{"Default", PushState::Normal, true, kDark, kWhite, kLight, kDark, kDark, {3, 3, 37, 17}},
-                      ButtonCase{"DefaultPressed", PushState::Pressed, true, kDark, kShadow, kFace, kDark, kShadow,
-                                 {4, 4, 38, 18}}),
+    ::testing::Values(
+        ButtonCase{"Normal", PushState::Normal, false, kWhite, kLight, kFace, kDark, kShadow, {2, 2, 38, 18}},
+        ButtonCase{"Hot", PushState::Hot, false, kWhite, kLight, kFace, kDark, kShadow, {2, 2, 38, 18}},
+        ButtonCase{"Disabled", PushState::Disabled, false, kWhite, kLight, kFace, kDark, kShadow, {2, 2, 38, 18}},
+        ButtonCase{"Pressed", PushState::Pressed, false, kShadow, kFace, kFace, kShadow, kFace, {3, 3, 39, 19}},
+        ButtonCase{"Default", PushState::Normal, true, kDark, kWhite, kLight, kDark, kDark, {3, 3, 37, 17}},
+        ButtonCase{"DefaultPressed", PushState::Pressed, true, kDark, kShadow, kFace, kDark, kShadow, {4, 4, 38, 18}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // The pixels of a painted part, for comparing two looks.
@@ -101,7 +99,8 @@ TEST_F(GdiTest, PressedArrowIsFlatAndItsGlyphMovesDownRight) {
     EXPECT_EQ(pressed.at(0, 0), kShadow);
     EXPECT_EQ(pressed.at(16, 16), kShadow);
     for (int y = 3; y < 13; ++y) {
-        for (int x = 3; x < 13; ++x) EXPECT_EQ(normal.at(x, y) == kBlack, pressed.at(x + 1, y + 1) == kBlack) << x << "," << y;
+        for (int x = 3; x < 13; ++x)
+            EXPECT_EQ(normal.at(x, y) == kBlack, pressed.at(x + 1, y + 1) == kBlack) << x << "," << y;
     }
 }
 

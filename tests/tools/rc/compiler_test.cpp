@@ -23,7 +23,9 @@ struct ControlCase {
     uint16_t id;
 };
 
-void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.line; }
+void PrintTo(const ControlCase& c, std::ostream* os) {
+    *os << c.line;
+}
 
 class ControlStatement : public ::testing::TestWithParam<ControlCase> {};
 
@@ -70,18 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A given style adds to the default, except for the combo box, whose default it replaces.
         ControlCase{"CTEXT \"C\", -1, 1, 2, 30, 10, 0x200", kChildVisible | 0x00020201, 0, 0x82, "Static", "C", 0xFFFF},
-        ControlCase{"COMBOBOX 9, 1, 2, 30, 10, 0x0402 | 0x00200000 | 0x00010000", 0x50210402, 0, 0x85, "ComboBox", "", 9},
+        ControlCase{"COMBOBOX 9, 1, 2, 30, 10, 0x0402 | 0x00200000 | 0x00010000", 0x50210402, 0, 0x85, "ComboBox", "",
+                    9},
         ControlCase{"COMBOBOX 9, 1, 2, 30, 10, 2", kChildVisible | 2, 0, 0x85, "ComboBox", "", 9},
         // NOT clears bits of the default.
         ControlCase{"PUSHBUTTON \"P\", 7, 1, 2, 30, 10, NOT 0x00010000", kChildVisible, 0, 0x80, "Button", "P", 7},
-        ControlCase{"LTEXT \"L\", 5, 1, 2, 30, 10, NOT 0x00020000 | 0x80", kChildVisible | 0x80, 0, 0x82, "Static", "L", 5},
-        ControlCase{"EDITTEXT 9, 1, 2, 30, 10, 0x80 | NOT 0x00800000, 0x200", kChildVisible | 0x00010080, 0x200, 0x81, "Edit", "", 9},
+        ControlCase{"LTEXT \"L\", 5, 1, 2, 30, 10, NOT 0x00020000 | 0x80", kChildVisible | 0x80, 0, 0x82, "Static", "L",
+                    5},
+        ControlCase{"EDITTEXT 9, 1, 2, 30, 10, 0x80 | NOT 0x00800000, 0x200", kChildVisible | 0x00010080, 0x200, 0x81,
+                    "Edit", "", 9},
         // CONTROL names its class as a keyword or a string; known names become atoms.
         ControlCase{"CONTROL \"T\", 4, \"Button\", 0x3, 1, 2, 30, 10", kChildVisible | 3, 0, 0x80, "Button", "T", 4},
         ControlCase{"CONTROL \"T\", 4, STATIC, 0x1, 1, 2, 30, 10, 0x4", kChildVisible | 1, 4, 0x82, "Static", "T", 4},
-        ControlCase{"CONTROL \"\", 4, \"msctls_trackbar32\", 0, 1, 2, 30, 10", kChildVisible, 0, 0, "msctls_trackbar32", "", 4},
+        ControlCase{"CONTROL \"\", 4, \"msctls_trackbar32\", 0, 1, 2, 30, 10", kChildVisible, 0, 0, "msctls_trackbar32",
+                    "", 4},
         // Expressions with | & + - ~ ( ) and suffixed numbers.
-        ControlCase{"CONTROL \"E\", 2+3, \"Edit\", (0xF0 & ~0x30) | 1L, 1, 2, 35-5, 10U", kChildVisible | 0xC1, 0, 0x81, "Edit", "E", 5}));
+        ControlCase{"CONTROL \"E\", 2+3, \"Edit\", (0xF0 & ~0x30) | 1L, 1, 2, 35-5, 10U", kChildVisible | 0xC1, 0, 0x81,
+                    "Edit", "E", 5}));
 
 TEST(DialogHeader, DefaultStyleWhenNoStyleIsGiven) {
     auto dialog = dialog_of(compile(dialog_script("")));
@@ -97,7 +104,9 @@ struct HeaderCase {
     uint32_t ex_style;
 };
 
-void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.options; }
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.options;
+}
 
 class DialogHeaderOptions : public ::testing::TestWithParam<HeaderCase> {};
 
@@ -108,17 +117,18 @@ TEST_P(DialogHeaderOptions, SetsStyle) {
     EXPECT_EQ(dialog->ex_style, GetParam().ex_style);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, DialogHeaderOptions,
-    ::testing::Values(HeaderCase{"STYLE 0x80000000\n", 0x80000000u, 0},
-                      HeaderCase{"CAPTION \"x\"\n", 0x80C80000u, 0},                      // CAPTION adds WS_CAPTION
-                      HeaderCase{"STYLE 0x80000000\nCAPTION \"\"\n", 0x80C00000u, 0},
-                      HeaderCase{"STYLE 0x80000000\nFONT 8, \"F\"\n", 0x80000040u, 0},  // FONT adds DS_SETFONT
-                      HeaderCase{"STYLE 0x80000000 | NOT 0x80000000\nEXSTYLE 0x8\n", 0, 8}));
+INSTANTIATE_TEST_SUITE_P(Options, DialogHeaderOptions,
+                         ::testing::Values(HeaderCase{"STYLE 0x80000000\n", 0x80000000u, 0},
+                                           HeaderCase{"CAPTION \"x\"\n", 0x80C80000u, 0},  // CAPTION adds WS_CAPTION
+                                           HeaderCase{"STYLE 0x80000000\nCAPTION \"\"\n", 0x80C00000u, 0},
+                                           HeaderCase{"STYLE 0x80000000\nFONT 8, \"F\"\n", 0x80000040u,
+                                                      0},  // FONT adds DS_SETFONT
+                                           HeaderCase{"STYLE 0x80000000 | NOT 0x80000000\nEXSTYLE 0x8\n", 0, 8}));
 
 TEST(DialogHeader, CaptionFontClassAndRectangle) {
-    auto dialog = dialog_of(compile(
-        "7 DIALOG DISCARDABLE -3, 4, 200, 100\nCAPTION \"Caf\xE9 \"\"x\"\"\"\nFONT 9, \"Tahoma\"\nCLASS \"MyDlg\"\n{\n}\n"));
+    auto dialog =
+        dialog_of(compile("7 DIALOG DISCARDABLE -3, 4, 200, 100\nCAPTION \"Caf\xE9 \"\"x\"\"\"\nFONT 9, "
+                          "\"Tahoma\"\nCLASS \"MyDlg\"\n{\n}\n"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->title, "Caf\xE9 \"x\"");
     EXPECT_EQ(dialog->point_size, 9);
@@ -144,12 +154,15 @@ TEST(TemplateText, Cp1252BytesBecomeTheirUtf16Units) {
         {"\xA0\xE9\xFF", u"\u00A0\u00E9\u00FF"},
         {"", u""},
     };
-    for (const Case& c : cases) EXPECT_TRUE(rc::utf16_from_cp1252(c.text) == c.units) << c.text;
+    for (const Case& c : cases)
+        EXPECT_TRUE(rc::utf16_from_cp1252(c.text) == c.units) << c.text;
 }
 
 TEST(DialogItems, AreDwordAlignedAfterOddLengthStrings) {
-    rc::CompileResult result = compile(dialog_script("LTEXT \"ab\", 1, 0, 0, 1, 1\nLTEXT \"abc\", 2, 0, 0, 1, 1\n"
-                                                     "LTEXT \"\", 3, 0, 0, 1, 1", "CAPTION \"odd\"\n"));
+    rc::CompileResult result =
+        compile(dialog_script("LTEXT \"ab\", 1, 0, 0, 1, 1\nLTEXT \"abc\", 2, 0, 0, 1, 1\n"
+                              "LTEXT \"\", 3, 0, 0, 1, 1",
+                              "CAPTION \"odd\"\n"));
     ASSERT_TRUE(result.ok) << result.diagnostic;
     auto dialog = dialog_of(result);
     ASSERT_TRUE(dialog);
@@ -177,7 +190,9 @@ struct NameCase {
     uint16_t language;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.script; }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.script;
+}
 
 class ResourceNames : public ::testing::TestWithParam<NameCase> {};
 
@@ -202,8 +217,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A minimal .ico with two images of the given sizes and depths; the images are bare headers.
 std::string make_ico(const std::vector<std::pair<int, int>>& images) {
     std::string ico;
-    auto put16 = [&](uint32_t v) { ico += static_cast<char>(v & 0xFF); ico += static_cast<char>((v >> 8) & 0xFF); };
-    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    auto put16 = [&](uint32_t v) {
+        ico += static_cast<char>(v & 0xFF);
+        ico += static_cast<char>((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
     put16(0);
     put16(1);
     put16(static_cast<uint32_t>(images.size()));
@@ -225,20 +246,20 @@ std::string make_ico(const std::vector<std::pair<int, int>>& images) {
         put32(static_cast<uint32_t>(size * 2));
         put16(1);
         put16(static_cast<uint32_t>(bits));
-        for (int i = 0; i < 6; ++i) put32(0);
+        for (int i = 0; i < 6; ++i)
+            put32(0);
     }
     return ico;
 }
 
 TEST(IconStatement, SplitsTheFileIntoImagesAndAGroup) {
     rc_test::Files files{{"icons/a.ico", make_ico({{16, 8}, {32, 32}})}, {"b.ico", make_ico({{48, 4}})}};
-    rc::CompileResult result =
-        compile("1 ICON \"a.ico\"\n2 ICON DISCARDABLE \"b.ico\"\n", files, {"inc", "icons", ""});
+    rc::CompileResult result = compile("1 ICON \"a.ico\"\n2 ICON DISCARDABLE \"b.ico\"\n", files, {"inc", "icons", ""});
     ASSERT_TRUE(result.ok) << result.diagnostic;
     // Images are numbered across the whole script: 1 and 2 for the first group, 3 for the second.
     ASSERT_EQ(result.resources.size(), 5u);
-    const std::vector<uint8_t> group1 = {0, 0, 1, 0, 2, 0,                            // reserved, type, count
-                                         16, 16, 0, 0, 1, 0, 8, 0, 40, 0, 0, 0, 1, 0,  // nID 1
+    const std::vector<uint8_t> group1 = {0,  0,  1, 0, 2, 0,                            // reserved, type, count
+                                         16, 16, 0, 0, 1, 0, 8,  0, 40, 0, 0, 0, 1, 0,  // nID 1
                                          32, 32, 0, 0, 1, 0, 32, 0, 40, 0, 0, 0, 2, 0};
     EXPECT_EQ(result.resources[2].type_id, rc::kTypeGroupIcon);
     EXPECT_EQ(result.resources[2].data, group1);

@@ -34,26 +34,29 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownResourceKeyword", "\n1 DIALOGUE 0, 0, 1, 1\n", "test.rc:2:", "unknown keyword 'DIALOGUE'"},
         ErrorCase{"UnknownControlKeyword", "1 DIALOG 0,0,1,1\nBEGIN\n  BUTTON \"x\", 1, 0, 0, 1, 1\nEND",
                   "test.rc:3:", "unknown keyword 'BUTTON'"},
-        ErrorCase{"UnknownDialogOption", "1 DIALOG 0,0,1,1\nCOLOR 3\nBEGIN\nEND", "test.rc:2:", "unknown keyword 'COLOR'"},
-        ErrorCase{"MissingComma", "1 DIALOG 0,0,1,1\nBEGIN\nLTEXT \"x\", 1, 0 0, 1, 1\nEND", "test.rc:3:", "expected ','"},
+        ErrorCase{"UnknownDialogOption", "1 DIALOG 0,0,1,1\nCOLOR 3\nBEGIN\nEND",
+                  "test.rc:2:", "unknown keyword 'COLOR'"},
+        ErrorCase{"MissingComma", "1 DIALOG 0,0,1,1\nBEGIN\nLTEXT \"x\", 1, 0 0, 1, 1\nEND",
+                  "test.rc:3:", "expected ','"},
         ErrorCase{"MissingCommaInHeader", "1 DIALOG 0, 0 1, 1\nBEGIN\nEND", "test.rc:1:", "expected ','"},
-        ErrorCase{"UnterminatedString", "1 DIALOG 0,0,1,1\nCAPTION \"open\nBEGIN\nEND", "test.rc:2:", "unterminated string"},
+        ErrorCase{"UnterminatedString", "1 DIALOG 0,0,1,1\nCAPTION \"open\nBEGIN\nEND",
+                  "test.rc:2:", "unterminated string"},
         ErrorCase{"MissingIconFile", "\n\n5 ICON \"absent.ico\"", "test.rc:3:", "cannot find icon file 'absent.ico'"},
         ErrorCase{"BrokenIconFile", "5 ICON \"broken.ico\"", "test.rc:1:", "invalid icon file"},
-        ErrorCase{"UnknownIdentifier", "1 DIALOG 0,0,1,1\nBEGIN\nLTEXT \"x\", IDC_NOPE, 0, 0, 1, 1\nEND", "test.rc:3:",
-                  "unknown identifier 'IDC_NOPE'"},
-        ErrorCase{"UnknownStyleIdentifier", "1 DIALOG 0,0,1,1\nSTYLE WS_NOPE\nBEGIN\nEND", "test.rc:2:",
-                  "unknown identifier 'WS_NOPE'"},
+        ErrorCase{"UnknownIdentifier", "1 DIALOG 0,0,1,1\nBEGIN\nLTEXT \"x\", IDC_NOPE, 0, 0, 1, 1\nEND",
+                  "test.rc:3:", "unknown identifier 'IDC_NOPE'"},
+        ErrorCase{"UnknownStyleIdentifier", "1 DIALOG 0,0,1,1\nSTYLE WS_NOPE\nBEGIN\nEND",
+                  "test.rc:2:", "unknown identifier 'WS_NOPE'"},
         ErrorCase{"MenuGiven", "1 DIALOG 0,0,1,1\nMENU 5\nBEGIN\nEND", "test.rc:2:", "MENU is not supported"},
         ErrorCase{"MissingEnd", "1 DIALOG 0,0,1,1\nBEGIN\nLTEXT \"x\", 1, 0, 0, 1, 1\n", "test.rc:3:", "missing END"},
-        ErrorCase{"MalformedNumber", "1 DIALOG 0,0,1,1\nBEGIN\nLTEXT \"x\", 12ab, 0, 0, 1, 1\nEND", "test.rc:3:",
-                  "malformed number"},
+        ErrorCase{"MalformedNumber", "1 DIALOG 0,0,1,1\nBEGIN\nLTEXT \"x\", 12ab, 0, 0, 1, 1\nEND",
+                  "test.rc:3:", "malformed number"},
         ErrorCase{"MissingInclude", "\n#include \"nothere.h\"", "test.rc:2:", "cannot open include file 'nothere.h'"},
         ErrorCase{"ErrorInHeaderPointsAtHeader", "#include \"bad.h\"", "bad.h:2:", "expected a value"},
         ErrorCase{"UnclosedIf", "#ifdef X\n1 DIALOG 0,0,1,1 BEGIN END", "test.rc:1:", "#if without #endif"},
         ErrorCase{"ElseWithoutIf", "#else", "test.rc:1:", "without #if"},
-        ErrorCase{"FunctionLikeMacro", "#define F(x) x\n1 DIALOG 0,0,1,1 BEGIN LTEXT \"\", F(1), 0,0,1,1 END", "test.rc:2:",
-                  "function-like macro 'F'"},
+        ErrorCase{"FunctionLikeMacro", "#define F(x) x\n1 DIALOG 0,0,1,1 BEGIN LTEXT \"\", F(1), 0,0,1,1 END",
+                  "test.rc:2:", "function-like macro 'F'"},
         ErrorCase{"DialogEx", "1 DIALOGEX 0,0,1,1 BEGIN END", "test.rc:1:", "DIALOGEX is not supported"}),
     [](const auto& c) { return std::string(c.param.name); });
 
@@ -70,7 +73,8 @@ TEST(BadScript, HostileNestingFailsInsteadOfOverflowing) {
     EXPECT_NE(result.diagnostic.find("nested too deeply"), std::string::npos) << result.diagnostic;
 
     std::string chain;
-    for (int i = 0; i < 1000; ++i) chain += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "\n";
+    for (int i = 0; i < 1000; ++i)
+        chain += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "\n";
     result = rc_test::compile(chain + "1 DIALOG 0,0,1,1 BEGIN LTEXT \"\", M0, 0,0,1,1 END");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.diagnostic.find("nested too deeply"), std::string::npos) << result.diagnostic;

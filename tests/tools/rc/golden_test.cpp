@@ -24,7 +24,8 @@ rc::CompileResult compile_program_script() {
 }
 
 void append_utf16(std::vector<uint8_t>& out, const char* text) {
-    for (const char* p = text; *p; ++p) out.insert(out.end(), {static_cast<uint8_t>(*p), 0});
+    for (const char* p = text; *p; ++p)
+        out.insert(out.end(), {static_cast<uint8_t>(*p), 0});
     out.insert(out.end(), {0, 0});
 }
 
@@ -37,24 +38,23 @@ TEST(ProgramScript, DialogHeaderAndFirstItemBytes) {
     EXPECT_EQ(dialog->language, 0x0409);
 
     std::vector<uint8_t> expected = {
-        0xCC, 0x08, 0xC8, 0x80,  // style
-        0, 0, 0, 0,              // ex style
-        23, 0,                   // items
-        0, 0, 0, 0, 0x33, 0x01, 0xA3, 0x00,  // 0, 0, 307, 163
-        0, 0,                    // no menu
-        0, 0,                    // standard class
+        0xCC, 0x08, 0xC8, 0x80,                          // style
+        0,    0,    0,    0,                             // ex style
+        23,   0,                                         // items
+        0,    0,    0,    0,    0x33, 0x01, 0xA3, 0x00,  // 0, 0, 307, 163
+        0,    0,                                         // no menu
+        0,    0,                                         // standard class
     };
     append_utf16(expected, "RGB Values");
     expected.insert(expected.end(), {8, 0});
     append_utf16(expected, "MS Shell Dlg");
     ASSERT_EQ(expected.size() % 4, 0u);  // the first item needs no padding here
-    expected.insert(expected.end(), {
-        0x01, 0x00, 0x01, 0x50,  // BS_DEFPUSHBUTTON | WS_TABSTOP | WS_CHILD | WS_VISIBLE
-        0, 0, 0, 0,
-        241, 0, 140, 0, 59, 0, 16, 0,
-        1, 0,                    // IDOK
-        0xFF, 0xFF, 0x80, 0x00,  // Button atom
-    });
+    expected.insert(expected.end(),
+                    {
+                        0x01, 0x00, 0x01, 0x50,  // BS_DEFPUSHBUTTON | WS_TABSTOP | WS_CHILD | WS_VISIBLE
+                        0,    0,    0,    0,    241, 0, 140, 0, 59, 0, 16, 0, 1, 0,  // IDOK
+                        0xFF, 0xFF, 0x80, 0x00,                                      // Button atom
+                    });
     append_utf16(expected, "Submit");
     expected.insert(expected.end(), {0, 0});  // no creation data
     ASSERT_GE(dialog->data.size(), expected.size());
@@ -75,7 +75,10 @@ TEST(ProgramScript, IconGroupHoldsTwo48PixelImages) {
     EXPECT_EQ(group->name.id, 134);
     ASSERT_EQ(group->data.size(), 6u + 2 * 14);
     EXPECT_EQ(group->data[4], 2);
-    struct Entry { uint8_t bits; uint16_t id; };
+    struct Entry {
+        uint8_t bits;
+        uint16_t id;
+    };
     const Entry entries[] = {{8, 1}, {32, 2}};
     for (size_t i = 0; i < 2; ++i) {
         const uint8_t* e = group->data.data() + 6 + i * 14;

@@ -19,16 +19,17 @@ class Preprocess : public ::testing::TestWithParam<PreprocessCase> {};
 
 const rc_test::Files kFiles = {
     {"ids.h", "#pragma once\n#define ID_QUOTED 11\n"},
-    {"inc/sys.h", "#ifndef SYS_H\n#define SYS_H\n#include <stddef.h>\n#define ID_ANGLE 0x10\n"
-                  "int c_declaration(void) { return 1; }\n#define TWICE (ID_ANGLE | 0x20)\n"
-                  "#define FUNCTION_LIKE(x) ((x) + 1)\n#endif\n"},
+    {"inc/sys.h",
+     "#ifndef SYS_H\n#define SYS_H\n#include <stddef.h>\n#define ID_ANGLE 0x10\n"
+     "int c_declaration(void) { return 1; }\n#define TWICE (ID_ANGLE | 0x20)\n"
+     "#define FUNCTION_LIKE(x) ((x) + 1)\n#endif\n"},
     {"inc/nested.rc", "#define ID_NESTED ID_QUOTED + 1\n"},
 };
 
 TEST_P(Preprocess, GivesControlId) {
     const PreprocessCase& c = GetParam();
-    std::string script = std::string(c.before) + "\n1 DIALOG 0, 0, 10, 10\nBEGIN\nLTEXT \"x\", " + c.id +
-                         ", 0, 0, 1, 1\nEND\n";
+    std::string script =
+        std::string(c.before) + "\n1 DIALOG 0, 0, 10, 10\nBEGIN\nLTEXT \"x\", " + c.id + ", 0, 0, 1, 1\nEND\n";
     rc::CompileResult result = compile(script, kFiles);
     ASSERT_TRUE(result.ok) << result.diagnostic;
     auto dialog = dialog_of(result);
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         PreprocessCase{"Undef", "#define A 5\n#undef A\n#ifdef A\n#define B 1\n#else\n#define B 2\n#endif", "B", 2},
         PreprocessCase{"Ifndef", "#ifndef MISSING\n#define B 3\n#endif", "B", 3},
         PreprocessCase{"IfDefined", "#define A\n#if defined(A) && !defined MISSING\n#define B 4\n#endif", "B", 4},
-        PreprocessCase{"IfValue", "#define V 2\n#if V == 1\n#define B 1\n#elif V == 2\n#define B 9\n#else\n#define B 0\n#endif",
+        PreprocessCase{"IfValue",
+                       "#define V 2\n#if V == 1\n#define B 1\n#elif V == 2\n#define B 9\n#else\n#define B 0\n#endif",
                        "B", 9},
         PreprocessCase{"NestedInactive", "#if 0\n#if 1\n#define B 1\n#endif\n#else\n#define B 6\n#endif", "B", 6},
         PreprocessCase{"Comments", "#define A 7 // trailing\n/* block\n #define A 8\n*/", "A", 7},
@@ -62,7 +64,9 @@ struct ExpressionCase {
     uint16_t expected;
 };
 
-void PrintTo(const ExpressionCase& c, std::ostream* os) { *os << c.expression; }
+void PrintTo(const ExpressionCase& c, std::ostream* os) {
+    *os << c.expression;
+}
 
 class Expression : public ::testing::TestWithParam<ExpressionCase> {};
 
