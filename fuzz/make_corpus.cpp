@@ -8,21 +8,18 @@
 
 namespace {
 
-bool write_seeds(const std::filesystem::path& dir, const std::vector<std::string>& seeds)
-{
+bool write_seeds(const std::filesystem::path& dir, const std::vector<std::string>& seeds) {
     std::filesystem::create_directories(dir);
     for (size_t i = 0; i < seeds.size(); ++i) {
         std::ofstream out(dir / ("seed_" + std::to_string(i)), std::ios::binary | std::ios::trunc);
-        if (!(out << seeds[i]))
-            return false;
+        if (!(out << seeds[i])) return false;
     }
     return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus-dir>\n", argv[0]);
         return 2;

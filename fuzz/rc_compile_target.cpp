@@ -13,8 +13,7 @@
 namespace fuzz {
 namespace {
 
-std::string read_whole(const std::string& path)
-{
+std::string read_whole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -22,19 +21,17 @@ std::string read_whole(const std::string& path)
 }
 
 // The families of constants a dialog script uses.
-bool script_constant(std::string_view name)
-{
-    for (std::string_view prefix : {"WS_", "DS_", "CBS_", "SS_", "BS_", "ES_", "LBS_", "SBS_", "LANG_", "SUBLANG_", "ID"})
-        if (name.starts_with(prefix))
-            return true;
+bool script_constant(std::string_view name) {
+    for (std::string_view prefix :
+         {"WS_", "DS_", "CBS_", "SS_", "BS_", "ES_", "LBS_", "SBS_", "LANG_", "SUBLANG_", "ID"})
+        if (name.starts_with(prefix)) return true;
     return false;
 }
 
 // The platform header cut to the one-line definitions of the constants a script uses, at a
 // small part of the preprocessing cost per run (the fuzzer's own scripts reach the other
 // directives).
-std::string constants_only(const std::string& header)
-{
+std::string constants_only(const std::string& header) {
     std::istringstream in(header);
     std::string line, out;
     bool continued = false;
@@ -52,8 +49,7 @@ std::string constants_only(const std::string& header)
 }
 
 // The headers the program's script includes, read once: every run sees the same files.
-const std::map<std::string, std::string>& headers()
-{
+const std::map<std::string, std::string>& headers() {
     static const std::map<std::string, std::string> files = {
         {"inc/windows.h", constants_only(read_whole(VANDRELL_FUZZ_INCLUDE_DIR "/windows.h"))},
         {"inc/resource.h", read_whole(VANDRELL_FUZZ_RES_DIR "/resource.h")},
@@ -62,23 +58,19 @@ const std::map<std::string, std::string>& headers()
 }
 
 // Headers by path; any other name is an icon file, served from the input's tail.
-rc::CompileOptions options_for(std::string_view icon)
-{
+rc::CompileOptions options_for(std::string_view icon) {
     rc::CompileOptions options;
     options.include_dirs = {"inc"};
     options.load = [icon](const std::string& path) -> std::optional<std::string> {
         auto found = headers().find(path);
-        if (found != headers().end())
-            return found->second;
-        if (path.ends_with(".h"))
-            return std::nullopt;
+        if (found != headers().end()) return found->second;
+        if (path.ends_with(".h")) return std::nullopt;
         return std::string(icon);
     };
     return options;
 }
 
-rc::CompileResult compile_input(const uint8_t* data, size_t size)
-{
+rc::CompileResult compile_input(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t split = input.find('\0');
     std::string_view script = input.substr(0, split);
@@ -88,10 +80,11 @@ rc::CompileResult compile_input(const uint8_t* data, size_t size)
 
 }  // namespace
 
-std::string rc_compile_diagnostic(const uint8_t* data, size_t size) { return compile_input(data, size).diagnostic; }
+std::string rc_compile_diagnostic(const uint8_t* data, size_t size) {
+    return compile_input(data, size).diagnostic;
+}
 
-int rc_compile_one(const uint8_t* data, size_t size)
-{
+int rc_compile_one(const uint8_t* data, size_t size) {
     rc::CompileResult result = compile_input(data, size);
     if (!result.ok) {
         assert(!result.diagnostic.empty());

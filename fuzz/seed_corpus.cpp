@@ -11,26 +11,26 @@
 namespace fuzz {
 namespace {
 
-std::string read_whole(const std::string& path)
-{
+std::string read_whole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::string program_script() { return read_whole(VANDRELL_FUZZ_RES_DIR "/vandrell.rc"); }
+std::string program_script() {
+    return read_whole(VANDRELL_FUZZ_RES_DIR "/vandrell.rc");
+}
 
 // A one-image 1 x 1 icon file: ICONDIR, one entry, a BITMAPINFOHEADER, one pixel and its mask.
-std::string tiny_icon()
-{
+std::string tiny_icon() {
     const unsigned char bytes[] = {
-        0, 0, 1, 0, 1, 0,                                      // reserved, type 1, one image
-        1, 1, 0, 0, 1, 0, 32, 0, 48, 0, 0, 0, 22, 0, 0, 0,   // 1 x 1, 32 bits, 48 bytes at 22
-        40, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 32, 0,    // header: 1 wide, 2 high (with mask)
-        0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0x10, 0x20, 0x30, 0xFF,                                // the pixel
-        0, 0, 0, 0,                                            // the mask row
+        0,  0, 1, 0, 1, 0,                                               // reserved, type 1, one image
+        1,  1, 0, 0, 1, 0, 32, 0, 48,   0,    0,    0,    22, 0, 0,  0,  // 1 x 1, 32 bits, 48 bytes at 22
+        40, 0, 0, 0, 1, 0, 0,  0, 2,    0,    0,    0,    1,  0, 32, 0,  // header: 1 wide, 2 high (with mask)
+        0,  0, 0, 0, 8, 0, 0,  0, 0,    0,    0,    0,    0,  0, 0,  0,
+        0,  0, 0, 0, 0, 0, 0,  0, 0x10, 0x20, 0x30, 0xFF,  // the pixel
+        0,  0, 0, 0,                                       // the mask row
     };
     return std::string(reinterpret_cast<const char*>(bytes), sizeof(bytes));
 }
@@ -38,7 +38,8 @@ std::string tiny_icon()
 const char* const kSmallScripts[] = {
     "#include \"resource.h\"\n#define W 10\n#if W > 5\n1 DIALOG 0, 0, W * 2, (W + 3) / 2\n#else\n#error no\n#endif\n"
     "BEGIN\nLTEXT \"a\", -1, 0, 0, 10, 8\nEND\n",
-    "#include <windows.h>\n2 DIALOG 1, 2, 3, 4\nSTYLE WS_POPUP | NOT WS_VISIBLE\nEXSTYLE 8\nCAPTION \"x\"\nFONT 8, \"Tahoma\"\n"
+    "#include <windows.h>\n2 DIALOG 1, 2, 3, 4\nSTYLE WS_POPUP | NOT WS_VISIBLE\nEXSTYLE 8\nCAPTION \"x\"\nFONT 8, "
+    "\"Tahoma\"\n"
     "CLASS \"Cls\"\nBEGIN\nCONTROL \"c\", 3, \"Button\", 0x50010000, 1, 2, 3, 4\n"
     "EDITTEXT 4, 1, 1, 9, 9\nLISTBOX 5, 1, 1, 9, 9\nSCROLLBAR 6, 1, 1, 9, 9\nGROUPBOX \"g\", 7, 1, 1, 9, 9\n"
     "CHECKBOX \"k\", 8, 1, 1, 9, 9\nAUTOCHECKBOX \"a\", 9, 1, 1, 9, 9\nRADIOBUTTON \"r\", 10, 1, 1, 9, 9\n"
@@ -51,8 +52,7 @@ const char* const kSmallScripts[] = {
 
 }  // namespace
 
-std::vector<std::string> rc_seeds()
-{
+std::vector<std::string> rc_seeds() {
     std::string script = program_script();
     std::string icon = read_whole(VANDRELL_FUZZ_ICON_PATH);
     std::vector<std::string> seeds = {script + '\0' + (icon.empty() ? tiny_icon() : icon), script + '\0' + tiny_icon()};
@@ -65,15 +65,13 @@ std::vector<std::string> rc_seeds()
 }
 
 // The program's compiled dialog, whole and cut short at a few places, and a few small ones.
-std::vector<std::string> dialog_template_seeds()
-{
+std::vector<std::string> dialog_template_seeds() {
     std::vector<std::string> seeds;
     rc::CompileOptions options;
     options.include_dirs = {VANDRELL_FUZZ_RES_DIR, VANDRELL_FUZZ_INCLUDE_DIR};
     options.load = [](const std::string& path) -> std::optional<std::string> {
         std::string text = read_whole(path);
-        if (text.empty())
-            return path.ends_with(".ico") ? std::optional<std::string>(tiny_icon()) : std::nullopt;
+        if (text.empty()) return path.ends_with(".ico") ? std::optional<std::string>(tiny_icon()) : std::nullopt;
         return text;
     };
     std::vector<std::string> scripts = {program_script()};
@@ -82,14 +80,12 @@ std::vector<std::string> dialog_template_seeds()
     for (const std::string& script : scripts) {
         rc::CompileResult result = rc::compile_script(VANDRELL_FUZZ_RES_DIR "/seed.rc", script, options);
         for (const rc::CompiledResource& resource : result.resources)
-            if (resource.type_id == rc::kTypeDialog)
-                seeds.emplace_back(resource.data.begin(), resource.data.end());
+            if (resource.type_id == rc::kTypeDialog) seeds.emplace_back(resource.data.begin(), resource.data.end());
     }
     if (!seeds.empty()) {
         const std::string whole = seeds.front();
         for (size_t cut : {size_t(0), size_t(2), size_t(18), whole.size() / 2, whole.size() - 1})
-            if (cut < whole.size())
-                seeds.push_back(whole.substr(0, cut));
+            if (cut < whole.size()) seeds.push_back(whole.substr(0, cut));
     }
     return seeds;
 }

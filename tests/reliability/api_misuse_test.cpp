@@ -31,21 +31,23 @@ struct Handles {
 
 enum class Bad { Null, Destroyed, WrongKind, Forged };
 
-const char* BadName(Bad bad)
-{
+const char* BadName(Bad bad) {
     switch (bad) {
-    case Bad::Null: return "null";
-    case Bad::Destroyed: return "destroyed";
-    case Bad::WrongKind: return "wrong_kind";
-    case Bad::Forged: return "forged";
+        case Bad::Null:
+            return "null";
+        case Bad::Destroyed:
+            return "destroyed";
+        case Bad::WrongKind:
+            return "wrong_kind";
+        case Bad::Forged:
+            return "forged";
     }
     return "?";
 }
 
 // A value no table handed out: the top four bits name no kind of handle.
 template <class H>
-H Forged()
-{
+H Forged() {
     return (H)(uintptr_t)0x0FFF7777u;
 }
 
@@ -61,19 +63,16 @@ private:
     Handles destroyed_;
 };
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-HWND MakeHost(const char* title)
-{
-    return CreateWindowExA(0, "Misuse Host", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, NULL,
-                           NULL, GetModuleHandleA(NULL), NULL);
+HWND MakeHost(const char* title) {
+    return CreateWindowExA(0, "Misuse Host", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, NULL, NULL,
+                           GetModuleHandleA(NULL), NULL);
 }
 
-World::World()
-{
+World::World() {
     reset_platform();
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
@@ -83,12 +82,12 @@ World::World()
     wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
     RegisterClassExA(&wc);
     good.window = MakeHost("Hello world");
-    button = CreateWindowExA(0, "Button", "Push me", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 5, 80, 24,
-                             good.window, (HMENU)(INT_PTR)7, wc.hInstance, NULL);
-    combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 5, 40, 80, 100,
-                            good.window, (HMENU)(INT_PTR)8, wc.hInstance, NULL);
-    list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE, 100, 40, 80, 100, good.window,
-                           (HMENU)(INT_PTR)9, wc.hInstance, NULL);
+    button = CreateWindowExA(0, "Button", "Push me", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 5, 80, 24, good.window,
+                             (HMENU)(INT_PTR)7, wc.hInstance, NULL);
+    combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 5, 40, 80, 100, good.window,
+                            (HMENU)(INT_PTR)8, wc.hInstance, NULL);
+    list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE, 100, 40, 80, 100, good.window, (HMENU)(INT_PTR)9,
+                           wc.hInstance, NULL);
     for (const char* item : {"alpha", "beta"}) {
         SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)item);
         SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)item);
@@ -114,8 +113,7 @@ World::World()
     destroyed_.instance = Forged<HINSTANCE>();
 }
 
-World::~World()
-{
+World::~World() {
     ReleaseDC(good.window, good.dc);
     DeleteObject(good.brush);
     DeleteObject(good.font);
@@ -123,17 +121,18 @@ World::~World()
     DestroyWindow(good.window);
 }
 
-Handles World::Get(Bad bad) const
-{
+Handles World::Get(Bad bad) const {
     switch (bad) {
-    case Bad::Null: return {};
-    case Bad::Destroyed: return destroyed_;
-    case Bad::Forged:
-        return {Forged<HWND>(), Forged<HDC>(), Forged<HBRUSH>(), Forged<HFONT>(), Forged<HMENU>(), Forged<HICON>(),
-                Forged<HINSTANCE>()};
-    case Bad::WrongKind:
-        return {(HWND)good.brush, (HDC)good.window, (HBRUSH)good.menu, (HFONT)good.dc, (HMENU)good.font,
-                (HICON)good.brush, (HINSTANCE)good.window};
+        case Bad::Null:
+            return {};
+        case Bad::Destroyed:
+            return destroyed_;
+        case Bad::Forged:
+            return {Forged<HWND>(),  Forged<HDC>(),   Forged<HBRUSH>(),   Forged<HFONT>(),
+                    Forged<HMENU>(), Forged<HICON>(), Forged<HINSTANCE>()};
+        case Bad::WrongKind:
+            return {(HWND)good.brush, (HDC)good.window,  (HBRUSH)good.menu,     (HFONT)good.dc,
+                    (HMENU)good.font, (HICON)good.brush, (HINSTANCE)good.window};
     }
     return {};
 }
@@ -149,7 +148,9 @@ struct Row {
 
 constexpr COLORREF kInvalidColor = CLR_INVALID;
 
-INT_PTR CALLBACK NoDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK NoDialog(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 // clang-format off
 const Row kRows[] = {
@@ -334,26 +335,22 @@ const PointerRow kPointerRows[] = {
 // clang-format on
 
 template <class T>
-std::string NameOf(const ::testing::TestParamInfo<T>& param)
-{
+std::string NameOf(const ::testing::TestParamInfo<T>& param) {
     return param.param.name;
 }
 
 class MisuseTest : public ::testing::TestWithParam<std::tuple<Row, Bad>> {};
 
-TEST_P(MisuseTest, ReturnsTheFailureValue)
-{
+TEST_P(MisuseTest, ReturnsTheFailureValue) {
     const Row& row = std::get<0>(GetParam());
     Bad bad = std::get<1>(GetParam());
-    if (bad == Bad::Null && row.null_is_valid)
-        GTEST_SKIP() << "a null handle is meaningful here";
+    if (bad == Bad::Null && row.null_is_valid) GTEST_SKIP() << "a null handle is meaningful here";
     World world;
     EXPECT_TRUE(row.call(world.Get(bad), world)) << row.name << " with a " << BadName(bad) << " handle";
     EXPECT_TRUE(IsWindow(world.good.window)) << "the good window survives";
 }
 
-std::string RowName(const ::testing::TestParamInfo<std::tuple<Row, Bad>>& info)
-{
+std::string RowName(const ::testing::TestParamInfo<std::tuple<Row, Bad>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + BadName(std::get<1>(info.param));
 }
 
@@ -364,14 +361,12 @@ INSTANTIATE_TEST_SUITE_P(EveryEntryPoint, MisuseTest,
 
 class PointerMisuseTest : public ::testing::TestWithParam<PointerRow> {};
 
-TEST_P(PointerMisuseTest, ReturnsTheFailureValue)
-{
+TEST_P(PointerMisuseTest, ReturnsTheFailureValue) {
     World world;
     EXPECT_TRUE(GetParam().call(world)) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(BadArguments, PointerMisuseTest, ::testing::ValuesIn(kPointerRows),
-                         NameOf<PointerRow>);
+INSTANTIATE_TEST_SUITE_P(BadArguments, PointerMisuseTest, ::testing::ValuesIn(kPointerRows), NameOf<PointerRow>);
 
 // The text functions, each given a buffer of `size` bytes inside a larger guarded one.
 struct TextRow {
@@ -385,12 +380,24 @@ struct TextRow {
 constexpr char kGuard = 0x5A;
 constexpr int kLead = 16;  // guard bytes before the buffer
 
-LRESULT WindowText(const World& w, char* b, int n) { return GetWindowTextA(w.good.window, b, n); }
-LRESULT ItemText(const World& w, char* b, int n) { return GetDlgItemTextA(w.good.window, 7, b, n); }
-LRESULT GetTextMessage(const World& w, char* b, int n) { return SendMessageA(w.button, WM_GETTEXT, (WPARAM)n, (LPARAM)b); }
-LRESULT ClassName(const World& w, char* b, int n) { return GetClassNameA(w.button, b, n); }
-LRESULT BadWindowText(const World& w, char* b, int n) { return GetWindowTextA(Forged<HWND>(), b, n); }
-LRESULT GoneItemText(const World& w, char* b, int n) { return GetDlgItemTextA(w.good.window, 999, b, n); }
+LRESULT WindowText(const World& w, char* b, int n) {
+    return GetWindowTextA(w.good.window, b, n);
+}
+LRESULT ItemText(const World& w, char* b, int n) {
+    return GetDlgItemTextA(w.good.window, 7, b, n);
+}
+LRESULT GetTextMessage(const World& w, char* b, int n) {
+    return SendMessageA(w.button, WM_GETTEXT, (WPARAM)n, (LPARAM)b);
+}
+LRESULT ClassName(const World& w, char* b, int n) {
+    return GetClassNameA(w.button, b, n);
+}
+LRESULT BadWindowText(const World& w, char* b, int n) {
+    return GetWindowTextA(Forged<HWND>(), b, n);
+}
+LRESULT GoneItemText(const World& w, char* b, int n) {
+    return GetDlgItemTextA(w.good.window, 999, b, n);
+}
 
 // clang-format off
 const TextRow kTextRows[] = {
@@ -427,8 +434,7 @@ const TextRow kTextRows[] = {
 
 class TextBufferTest : public ::testing::TestWithParam<TextRow> {};
 
-TEST_P(TextBufferTest, WritesOnlyInsideTheBuffer)
-{
+TEST_P(TextBufferTest, WritesOnlyInsideTheBuffer) {
     const TextRow& row = GetParam();
     World world;
     char storage[96];
@@ -447,8 +453,7 @@ TEST_P(TextBufferTest, WritesOnlyInsideTheBuffer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TextFunctions, TextBufferTest, ::testing::ValuesIn(kTextRows),
-                         NameOf<TextRow>);
+INSTANTIATE_TEST_SUITE_P(TextFunctions, TextBufferTest, ::testing::ValuesIn(kTextRows), NameOf<TextRow>);
 
 // Handles of destroyed objects are never handed out again for newer ones: create and destroy
 // more objects than a table has slots in use, and no handle value repeats.
@@ -473,8 +478,7 @@ const ReuseRow kReuseRows[] = {
 
 class HandleReuseTest : public ::testing::TestWithParam<ReuseRow> {};
 
-TEST_P(HandleReuseTest, StaleHandlesNeverNameNewerObjects)
-{
+TEST_P(HandleReuseTest, StaleHandlesNeverNameNewerObjects) {
     World world;
     std::set<void*> seen;
     std::vector<void*> stale;
@@ -483,16 +487,14 @@ TEST_P(HandleReuseTest, StaleHandlesNeverNameNewerObjects)
         ASSERT_NE(handle, nullptr) << i;
         ASSERT_TRUE(seen.insert(handle).second) << "handle " << handle << " came back at " << i;
         GetParam().destroy(handle);
-        if (i % 500 == 0)
-            stale.push_back(handle);
+        if (i % 500 == 0) stale.push_back(handle);
     }
     for (void* handle : stale)
         EXPECT_FALSE(IsWindow((HWND)handle) || GetObjectA((HGDIOBJ)handle, 0, NULL) != 0 ||
                      GetMenuItemCount((HMENU)handle) != -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, HandleReuseTest, ::testing::ValuesIn(kReuseRows),
-                         NameOf<ReuseRow>);
+INSTANTIATE_TEST_SUITE_P(Kinds, HandleReuseTest, ::testing::ValuesIn(kReuseRows), NameOf<ReuseRow>);
 
 // Arguments at the edges of their range: sizes far beyond the screen, rectangles whose
 // arithmetic would overflow, indexes past the end and null texts. The call returns what the
@@ -566,8 +568,7 @@ const EdgeRow kEdgeRows[] = {
 
 class EdgeArgumentTest : public ::testing::TestWithParam<EdgeRow> {};
 
-TEST_P(EdgeArgumentTest, DoesWhatIsDocumentedWithoutFaults)
-{
+TEST_P(EdgeArgumentTest, DoesWhatIsDocumentedWithoutFaults) {
     World world;
     EXPECT_TRUE(GetParam().call(world)) << GetParam().name;
     plat::testing::pump();

@@ -19,24 +19,25 @@ using plat::testing::make_module;
 using plat::testing::run_winmain;
 
 // The executable's own resource of a type and numeric name, as a table entry.
-bool FindEntry(uint16_t type, uint16_t name, ResourceEntry& entry)
-{
+bool FindEntry(uint16_t type, uint16_t name, ResourceEntry& entry) {
     HMODULE self = GetModuleHandleA(NULL);
     HRSRC found = FindResourceA(self, MAKEINTRESOURCEA(name), MAKEINTRESOURCEA(type));
-    if (!found)
-        return false;
-    entry = {type, nullptr, name, nullptr, 0x0409, (const uint8_t*)LockResource(LoadResource(self, found)),
+    if (!found) return false;
+    entry = {type,
+             nullptr,
+             name,
+             nullptr,
+             0x0409,
+             (const uint8_t*)LockResource(LoadResource(self, found)),
              SizeofResource(self, found)};
     return true;
 }
 
 // The icon images the program's icon group names (each directory entry ends in its image id).
-std::vector<uint16_t> IconIds()
-{
+std::vector<uint16_t> IconIds() {
     ResourceEntry group = {};
     std::vector<uint16_t> ids;
-    if (!FindEntry(14, IDI_APP, group) || group.size < 6)
-        return ids;
+    if (!FindEntry(14, IDI_APP, group) || group.size < 6) return ids;
     uint16_t count = (uint16_t)(group.data[4] | group.data[5] << 8);
     for (size_t i = 0; i < count && 6 + 14 * (i + 1) <= group.size; ++i) {
         const uint8_t* at = group.data + 6 + 14 * i + 12;
@@ -48,16 +49,12 @@ std::vector<uint16_t> IconIds()
 // The program's resources, less the icon or less the dialog.
 class PartialModule {
 public:
-    PartialModule(bool with_icon, bool with_dialog)
-    {
+    PartialModule(bool with_icon, bool with_dialog) {
         ResourceEntry entry = {};
-        if (with_dialog && FindEntry(5, IDD_RGB_VALUES, entry))
-            entries_.push_back(entry);
-        if (with_icon && FindEntry(14, IDI_APP, entry))
-            entries_.push_back(entry);
+        if (with_dialog && FindEntry(5, IDD_RGB_VALUES, entry)) entries_.push_back(entry);
+        if (with_icon && FindEntry(14, IDI_APP, entry)) entries_.push_back(entry);
         for (uint16_t id : with_icon ? IconIds() : std::vector<uint16_t>{})
-            if (FindEntry(3, id, entry))
-                entries_.push_back(entry);
+            if (FindEntry(3, id, entry)) entries_.push_back(entry);
         table_ = {entries_.data(), entries_.size()};
         module_ = make_module(&table_);
     }
@@ -72,8 +69,7 @@ private:
 
 // The caption's icon square of a window: a small icon's width (the title starts just after it)
 // by the caption height, from the frame's inner corner.
-std::vector<COLORREF> CaptionIcon(const Screen& s, HWND hwnd)
-{
+std::vector<COLORREF> CaptionIcon(const Screen& s, HWND hwnd) {
     RECT rect = s.window_rect(hwnd);
     int frame = GetSystemMetrics(SM_CXFIXEDFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
     std::vector<COLORREF> pixels;
@@ -83,14 +79,12 @@ std::vector<COLORREF> CaptionIcon(const Screen& s, HWND hwnd)
     return pixels;
 }
 
-LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
 // A window with no icon of its own, laid exactly over the main window with its style.
-HWND PlainWindowOverMain()
-{
+HWND PlainWindowOverMain() {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = PlainProc;
@@ -109,27 +103,27 @@ struct IconLooks {
     std::vector<COLORREF> main, plain;
 };
 
-IconLooks LookAtIcons(HINSTANCE module)
-{
+IconLooks LookAtIcons(HINSTANCE module) {
     IconLooks looks;
     HWND plain = NULL;
     RunOptions options;
     options.module = module;
-    run_winmain({[&](Screen& s) { looks.main = CaptionIcon(s, g_hMainWnd); },
-                 [&](Screen&) { plain = PlainWindowOverMain(); },
-                 [&](Screen& s) {
-                     looks.plain = CaptionIcon(s, plain);
-                     DestroyWindow(plain);
-                 },
-                 [](Screen& s) { s.chord({VK_MENU, VK_F4}); }},
-                options);
+    run_winmain(
+        {[&](Screen& s) { looks.main = CaptionIcon(s, g_hMainWnd); }, [&](Screen&) { plain = PlainWindowOverMain(); },
+         [&](Screen& s) {
+             looks.plain = CaptionIcon(s, plain);
+             DestroyWindow(plain);
+         },
+         [](Screen& s) {
+             s.chord({VK_MENU, VK_F4});
+         }},
+        options);
     return looks;
 }
 
 class FaultsTest : public ProgramTest {};
 
-TEST_F(FaultsTest, WithoutTheIconTheCaptionShowsTheDefaultIcon)
-{
+TEST_F(FaultsTest, WithoutTheIconTheCaptionShowsTheDefaultIcon) {
     PartialModule without_icon(false, true);
     ASSERT_EQ(without_icon.size(), 1u);
     IconLooks looks = LookAtIcons(without_icon.module());
@@ -146,8 +140,7 @@ TEST_F(FaultsTest, WithoutTheIconTheCaptionShowsTheDefaultIcon)
     EXPECT_NE(own.main, own.plain);
 }
 
-TEST_F(FaultsTest, WithoutTheDialogTheColorCommandFailsAndTheWindowGoesOn)
-{
+TEST_F(FaultsTest, WithoutTheDialogTheColorCommandFailsAndTheWindowGoesOn) {
     PartialModule without_dialog(true, false);
     RunOptions options;
     options.module = without_dialog.module();
@@ -158,10 +151,11 @@ TEST_F(FaultsTest, WithoutTheDialogTheColorCommandFailsAndTheWindowGoesOn)
         EXPECT_TRUE(IsWindowEnabled(g_hMainWnd));
     };
     RunResult result = run_winmain(
-        {[&](Screen&) { direct = DialogBoxParamA(g_hInst, MAKEINTRESOURCEA(IDD_RGB_VALUES), g_hMainWnd, ColorDlgProc, 0); },
-         [](Screen& s) { s.key(VK_RETURN); },  // the color button shows the focus
-         look,
-         [](Screen& s) { ClickInClient(s, 500, 528); },  // the color button
+        {[&](Screen&) {
+             direct = DialogBoxParamA(g_hInst, MAKEINTRESOURCEA(IDD_RGB_VALUES), g_hMainWnd, ColorDlgProc, 0);
+         },
+         [](Screen& s) { s.key(VK_RETURN); },                  // the color button shows the focus
+         look, [](Screen& s) { ClickInClient(s, 500, 528); },  // the color button
          look,
          [](Screen& s) {
              RECT rect = {};

@@ -20,8 +20,7 @@ class Mutator {
 public:
     explicit Mutator(uint64_t seed) : rng_(seed) {}
 
-    std::string Mutate(std::string input, const std::vector<std::string>& others)
-    {
+    std::string Mutate(std::string input, const std::vector<std::string>& others) {
         for (int edits = Pick(1, 4); edits > 0; --edits)
             Edit(input, others[Pick(0, (int)others.size() - 1)]);
         return input;
@@ -30,22 +29,34 @@ public:
 private:
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
     size_t At(const std::string& s) { return s.empty() ? 0 : (size_t)Pick(0, (int)s.size() - 1); }
-    char Interesting()
-    {
+    char Interesting() {
         static const char kBytes[] = {'"', '\n', '\0', '\xFF', ',', '#', '\\', '(', '9', 'L', '\x80', '-'};
         return Pick(0, 3) == 0 ? (char)Pick(0, 255) : kBytes[Pick(0, sizeof(kBytes) - 1)];
     }
 
-    void Edit(std::string& s, const std::string& other)
-    {
+    void Edit(std::string& s, const std::string& other) {
         switch (Pick(0, 6)) {
-        case 0: if (!s.empty()) s[At(s)] ^= (char)(1 << Pick(0, 7)); return;
-        case 1: if (!s.empty()) s[At(s)] = Interesting(); return;
-        case 2: s.insert(s.begin() + (long)At(s), Interesting()); return;
-        case 3: if (!s.empty()) s.erase(At(s), (size_t)Pick(1, 16)); return;
-        case 4: s.resize(At(s)); return;
-        case 5: s.insert(At(s), other.substr(At(other), (size_t)Pick(1, 64))); return;
-        default: if (s.size() >= 2) s[At(s)] = s[At(s)]; return;
+            case 0:
+                if (!s.empty()) s[At(s)] ^= (char)(1 << Pick(0, 7));
+                return;
+            case 1:
+                if (!s.empty()) s[At(s)] = Interesting();
+                return;
+            case 2:
+                s.insert(s.begin() + (long)At(s), Interesting());
+                return;
+            case 3:
+                if (!s.empty()) s.erase(At(s), (size_t)Pick(1, 16));
+                return;
+            case 4:
+                s.resize(At(s));
+                return;
+            case 5:
+                s.insert(At(s), other.substr(At(other), (size_t)Pick(1, 64)));
+                return;
+            default:
+                if (s.size() >= 2) s[At(s)] = s[At(s)];
+                return;
         }
     }
 
@@ -63,15 +74,13 @@ const Target kTargets[] = {
     {"dialog_template", fuzz::dialog_template_one, fuzz::dialog_template_seeds},
 };
 
-int Feed(const Target& target, const std::string& input)
-{
+int Feed(const Target& target, const std::string& input) {
     return target.entry(reinterpret_cast<const uint8_t*>(input.data()), input.size());
 }
 
 class FuzzReplayTest : public ::testing::TestWithParam<Target> {};
 
-TEST_P(FuzzReplayTest, SeedsAndMutationsFailCleanly)
-{
+TEST_P(FuzzReplayTest, SeedsAndMutationsFailCleanly) {
     const Target& target = GetParam();
     std::vector<std::string> seeds = target.seeds();
     ASSERT_GE(seeds.size(), 4u) << "the seeds come from res/vandrell.rc";
@@ -88,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplayTest, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<Target>& param) { return std::string(param.param.name); });
 
 // The script seeds are scripts the compiler takes, so mutations start from deep inside it.
-TEST(FuzzSeeds, EveryScriptSeedCompiles)
-{
+TEST(FuzzSeeds, EveryScriptSeedCompiles) {
     for (const std::string& seed : fuzz::rc_seeds())
         EXPECT_EQ(fuzz::rc_compile_diagnostic(reinterpret_cast<const uint8_t*>(seed.data()), seed.size()), "")
             << seed.substr(0, seed.find('\0'));

@@ -18,8 +18,8 @@
 
 namespace {
 
-using plat::testing::LiveObjects;
 using plat::testing::live_objects;
+using plat::testing::LiveObjects;
 using plat::testing::run_winmain;
 
 constexpr uint64_t kDefaultSeed = 20261222;
@@ -33,40 +33,40 @@ constexpr size_t kWindowSlack = 80;
 constexpr size_t kGdiSlack = 8;
 constexpr size_t kTimerSlack = 4;
 
-const char* const kTexts[] = {"0", "7", "12", "255", "300", "-1", "+", " ", "abc", "x",
-                              "\xC3\xA9", "\xE2\x82\xAC", "\xC3\xA4", "9\xC3\xA4\xE2\x82\xAC", "1e3"};
-const UINT kKeys[] = {VK_TAB,   VK_RETURN, VK_ESCAPE, VK_F4,   VK_LEFT, VK_RIGHT, VK_UP,     VK_DOWN,
-                      VK_HOME,  VK_END,    VK_PRIOR,  VK_NEXT, VK_BACK, VK_DELETE, VK_SPACE, VK_F10,
-                      VK_SHIFT, VK_MENU,   VK_CONTROL, VK_INSERT, VK_APPS, 'A', '5'};
+const char* const kTexts[] = {"0",  "7",   "12", "255",      "300",          "-1",       "+",
+                              " ",  "abc", "x",  "\xC3\xA9", "\xE2\x82\xAC", "\xC3\xA4", "9\xC3\xA4\xE2\x82\xAC",
+                              "1e3"};
+const UINT kKeys[] = {VK_TAB,   VK_RETURN, VK_ESCAPE,  VK_F4,     VK_LEFT, VK_RIGHT,  VK_UP,    VK_DOWN,
+                      VK_HOME,  VK_END,    VK_PRIOR,   VK_NEXT,   VK_BACK, VK_DELETE, VK_SPACE, VK_F10,
+                      VK_SHIFT, VK_MENU,   VK_CONTROL, VK_INSERT, VK_APPS, 'A',       '5'};
 struct Chord {
     UINT held, key;
 };
-const Chord kChords[] = {{VK_MENU, VK_SPACE}, {VK_SHIFT, VK_TAB}, {VK_MENU, VK_DOWN}, {VK_MENU, VK_UP},
+const Chord kChords[] = {{VK_MENU, VK_SPACE}, {VK_SHIFT, VK_TAB}, {VK_MENU, VK_DOWN},  {VK_MENU, VK_UP},
                          {VK_CONTROL, 'A'},   {VK_SHIFT, VK_END}, {VK_SHIFT, VK_HOME}, {VK_MENU, VK_ESCAPE}};
 const int kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
 const WPARAM kSysCommands[] = {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_KEYMENU, SC_MOUSEMENU};
 
-RECT EmptyRect() { return RECT{0, 0, 0, 0}; }
+RECT EmptyRect() {
+    return RECT{0, 0, 0, 0};
+}
 
-RECT RectOf(HWND hwnd)
-{
+RECT RectOf(HWND hwnd) {
     RECT rect = EmptyRect();
-    if (hwnd)
-        GetWindowRect(hwnd, &rect);
+    if (hwnd) GetWindowRect(hwnd, &rect);
     return rect;
 }
 
-HWND DialogWindow() { return FindWindowA(NULL, kDialogTitle); }
+HWND DialogWindow() {
+    return FindWindowA(NULL, kDialogTitle);
+}
 
 // A popup that is neither the main window nor the dialog: a dropped list or a menu.
-HWND SomePopup(std::mt19937_64& rng)
-{
+HWND SomePopup(std::mt19937_64& rng) {
     std::vector<HWND> popups;
     for (HWND w : reliability::top_levels())
-        if (w != g_hMainWnd && w != DialogWindow() && IsWindowVisible(w))
-            popups.push_back(w);
-    if (popups.empty())
-        return NULL;
+        if (w != g_hMainWnd && w != DialogWindow() && IsWindowVisible(w)) popups.push_back(w);
+    if (popups.empty()) return NULL;
     return popups[std::uniform_int_distribution<size_t>(0, popups.size() - 1)(rng)];
 }
 
@@ -75,7 +75,10 @@ public:
     RandomInput(uint64_t seed, uint64_t events) : rng_(seed), budget_(events) {}
 
     void Step(Screen& s);
-    void StartRun() { run_base_set_ = false; closing_steps_ = 0; }
+    void StartRun() {
+        run_base_set_ = false;
+        closing_steps_ = 0;
+    }
     uint64_t events_run() const { return events_run_; }
     bool failed() const { return failed_; }
     std::string reached() const;
@@ -112,37 +115,31 @@ private:
     uint64_t in_dialog_ = 0, dragging_ = 0, minimised_ = 0, maximised_ = 0, popup_ = 0;
 };
 
-std::string RandomInput::reached() const
-{
+std::string RandomInput::reached() const {
     return "batches with the dialog open " + std::to_string(in_dialog_) + ", dragging " + std::to_string(dragging_) +
            ", minimised " + std::to_string(minimised_) + ", maximised " + std::to_string(maximised_) +
            ", a list or menu open " + std::to_string(popup_);
 }
 
-POINT RandomInput::PointIn(const RECT& rect)
-{
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
-        return {Uniform(0, 1023), Uniform(0, 767)};
+POINT RandomInput::PointIn(const RECT& rect) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return {Uniform(0, 1023), Uniform(0, 767)};
     return {Uniform(rect.left, rect.right - 1), Uniform(rect.top, rect.bottom - 1)};
 }
 
-RECT RandomInput::CaptionRect()
-{
+RECT RandomInput::CaptionRect() {
     RECT rect = RectOf(g_hMainWnd);
     rect.bottom = rect.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION);
     return rect;
 }
 
-RECT RandomInput::CaptionBoxes()
-{
+RECT RandomInput::CaptionBoxes() {
     RECT rect = CaptionRect();
     rect.left = rect.right - 3 * GetSystemMetrics(SM_CXSIZE) - GetSystemMetrics(SM_CXFIXEDFRAME) - 4;
     return rect;
 }
 
 // A few pixels either side of the divider, over the whole client height.
-RECT RandomInput::DividerZone()
-{
+RECT RandomInput::DividerZone() {
     RECT client = EmptyRect();
     GetClientRect(g_hMainWnd, &client);
     POINT origin = {g_dividerX - 4, 0};
@@ -152,24 +149,31 @@ RECT RandomInput::DividerZone()
 
 // Where the pointer goes: the main window and its parts most of the time, the dialog, its boxes
 // and the dropped list when they are there, and anywhere on (or just off) the screen.
-POINT RandomInput::Target(Screen& s)
-{
+POINT RandomInput::Target(Screen& s) {
     HWND dialog = DialogWindow();
     switch (Uniform(0, 9)) {
-    case 0: return {Uniform(-8, s.size().cx + 8), Uniform(-8, s.size().cy + 8)};
-    case 1: return PointIn(CaptionRect());
-    case 2: return PointIn(CaptionBoxes());
-    case 3: return PointIn(DividerZone());
-    case 4: return PointIn(RectOf(Chance(10) ? g_hCloseButton : g_hColorButton));
-    case 5: return PointIn(RectOf(dialog));
-    case 6: return PointIn(RectOf(dialog ? g_hComboBoxes[Uniform(0, 8)] : NULL));
-    case 7: return PointIn(RectOf(SomePopup(rng_)));
-    default: return PointIn(RectOf(g_hMainWnd));
+        case 0:
+            return {Uniform(-8, s.size().cx + 8), Uniform(-8, s.size().cy + 8)};
+        case 1:
+            return PointIn(CaptionRect());
+        case 2:
+            return PointIn(CaptionBoxes());
+        case 3:
+            return PointIn(DividerZone());
+        case 4:
+            return PointIn(RectOf(Chance(10) ? g_hCloseButton : g_hColorButton));
+        case 5:
+            return PointIn(RectOf(dialog));
+        case 6:
+            return PointIn(RectOf(dialog ? g_hComboBoxes[Uniform(0, 8)] : NULL));
+        case 7:
+            return PointIn(RectOf(SomePopup(rng_)));
+        default:
+            return PointIn(RectOf(g_hMainWnd));
     }
 }
 
-void RandomInput::Drag(Screen& s)
-{
+void RandomInput::Drag(Screen& s) {
     POINT from = Target(s);
     s.move_mouse(from.x, from.y);
     s.press(1);
@@ -177,53 +181,73 @@ void RandomInput::Drag(Screen& s)
         POINT to = Chance(70) ? POINT{from.x + Uniform(-400, 400), from.y + Uniform(-20, 20)} : Target(s);
         s.move_mouse(to.x, to.y);
     }
-    if (Chance(90))
-        s.release(1);
+    if (Chance(90)) s.release(1);
 }
 
-void RandomInput::MouseAction(Screen& s)
-{
+void RandomInput::MouseAction(Screen& s) {
     POINT at = Target(s);
     int button = Chance(80) ? 1 : Uniform(2, 3);
     switch (Uniform(0, 7)) {
-    case 0:
-    case 1: s.move_mouse(at.x, at.y); return;
-    case 2: s.move_mouse(at.x, at.y); s.press(button); return;
-    case 3: s.move_mouse(at.x, at.y); s.release(button); return;
-    case 4: s.click(at.x, at.y, button); return;
-    case 5: s.double_click(at.x, at.y); return;
-    case 6: s.move_mouse(at.x, at.y); s.wheel(Uniform(-3, 3)); return;
-    default: Drag(s); return;
+        case 0:
+        case 1:
+            s.move_mouse(at.x, at.y);
+            return;
+        case 2:
+            s.move_mouse(at.x, at.y);
+            s.press(button);
+            return;
+        case 3:
+            s.move_mouse(at.x, at.y);
+            s.release(button);
+            return;
+        case 4:
+            s.click(at.x, at.y, button);
+            return;
+        case 5:
+            s.double_click(at.x, at.y);
+            return;
+        case 6:
+            s.move_mouse(at.x, at.y);
+            s.wheel(Uniform(-3, 3));
+            return;
+        default:
+            Drag(s);
+            return;
     }
 }
 
-void RandomInput::KeyAction(Screen& s)
-{
+void RandomInput::KeyAction(Screen& s) {
     const UINT key = kKeys[Uniform(0, std::size(kKeys) - 1)];
     switch (Uniform(0, 9)) {
-    case 0: s.key_down(key); return;
-    case 1: s.key_up(key); return;
-    case 2:
-    case 3: {
-        const Chord& chord = kChords[Uniform(0, std::size(kChords) - 1)];
-        s.chord({chord.held, chord.key});
-        return;
-    }
-    case 4:
-    case 5: s.type(kTexts[Uniform(0, std::size(kTexts) - 1)]); return;
-    default: s.key(key); return;
+        case 0:
+            s.key_down(key);
+            return;
+        case 1:
+            s.key_up(key);
+            return;
+        case 2:
+        case 3: {
+            const Chord& chord = kChords[Uniform(0, std::size(kChords) - 1)];
+            s.chord({chord.held, chord.key});
+            return;
+        }
+        case 4:
+        case 5:
+            s.type(kTexts[Uniform(0, std::size(kTexts) - 1)]);
+            return;
+        default:
+            s.key(key);
+            return;
     }
 }
 
 // Minimise, maximise and restore through the system command a menu or caption box sends.
-void RandomInput::WindowCommand()
-{
+void RandomInput::WindowCommand() {
     WPARAM command = kSysCommands[Uniform(0, std::size(kSysCommands) - 1)];
     PostMessageA(g_hMainWnd, WM_SYSCOMMAND, command, 0);
 }
 
-void RandomInput::Act(Screen& s)
-{
+void RandomInput::Act(Screen& s) {
     int roll = Uniform(0, 999);
     if (roll < 2)
         s.chord({VK_MENU, VK_F4});
@@ -239,15 +263,12 @@ void RandomInput::Act(Screen& s)
 
 // With the budget spent: let go of everything, close lists and menus, submit the dialog, then
 // close the main window with Alt+F4 (or, should that not reach it, the system close command).
-void RandomInput::Close(Screen& s)
-{
+void RandomInput::Close(Screen& s) {
     ++closing_steps_;
     for (int button : {1, 2, 3})
-        if (GetAsyncKeyState(kButtonKeys[button - 1]) & 0x8000)
-            s.release(button);
+        if (GetAsyncKeyState(kButtonKeys[button - 1]) & 0x8000) s.release(button);
     for (UINT key : kKeys)
-        if (GetAsyncKeyState((int)key) & 0x8000)
-            s.key_up(key);
+        if (GetAsyncKeyState((int)key) & 0x8000) s.key_up(key);
     if (SomePopup(rng_)) {
         s.key(VK_ESCAPE);
         return;
@@ -265,43 +286,35 @@ void RandomInput::Close(Screen& s)
         PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void RandomInput::Fail(const std::string& what)
-{
-    if (!failed_)
-        ADD_FAILURE() << what << " after " << events_run_ << " events";
+void RandomInput::Fail(const std::string& what) {
+    if (!failed_) ADD_FAILURE() << what << " after " << events_run_ << " events";
     failed_ = true;
     budget_ = 0;  // close the program; the rest would only repeat the fault
 }
 
-void RandomInput::CheckInvariants()
-{
-    if (g_dividerX < 150 || g_dividerX > 500)
-        Fail("divider at " + std::to_string(g_dividerX));
+void RandomInput::CheckInvariants() {
+    if (g_dividerX < 150 || g_dividerX > 500) Fail("divider at " + std::to_string(g_dividerX));
     int dialogs = reliability::count_titled(kDialogTitle);
-    if (dialogs > 1)
-        Fail(std::to_string(dialogs) + " color dialogs");
+    if (dialogs > 1) Fail(std::to_string(dialogs) + " color dialogs");
     if (g_hMainWnd && IsWindow(g_hMainWnd) && (IsWindowEnabled(g_hMainWnd) != 0) != (dialogs == 0))
         Fail(std::string("main window ") + (dialogs ? "enabled with" : "disabled without") + " a dialog");
 }
 
-void RandomInput::CheckLiveObjects()
-{
+void RandomInput::CheckLiveObjects() {
     LiveObjects now = live_objects();
     last_ = now;
     if (now.windows > run_base_.windows + kWindowSlack || now.brushes > run_base_.brushes + kGdiSlack ||
         now.dcs > run_base_.dcs + kGdiSlack || now.timers > run_base_.timers + kTimerSlack ||
         now.fonts > run_base_.fonts + kGdiSlack)
-        Fail("live objects grew: windows " + std::to_string(now.windows) + ", brushes " +
-             std::to_string(now.brushes) + ", dcs " + std::to_string(now.dcs) + ", timers " +
-             std::to_string(now.timers) + ", fonts " + std::to_string(now.fonts));
+        Fail("live objects grew: windows " + std::to_string(now.windows) + ", brushes " + std::to_string(now.brushes) +
+             ", dcs " + std::to_string(now.dcs) + ", timers " + std::to_string(now.timers) + ", fonts " +
+             std::to_string(now.fonts));
 }
 
-void RandomInput::Step(Screen& s)
-{
+void RandomInput::Step(Screen& s) {
     if (!run_base_set_) {
         run_base_ = live_objects();
-        if (events_run_ == 0)
-            first_ = run_base_;
+        if (events_run_ == 0) first_ = run_base_;
         run_base_set_ = true;
     }
     CheckInvariants();
@@ -310,8 +323,7 @@ void RandomInput::Step(Screen& s)
     minimised_ += IsIconic(g_hMainWnd) != 0;
     maximised_ += IsZoomed(g_hMainWnd) != 0;
     popup_ += SomePopup(rng_) != NULL;
-    if (budget_ == 0)
-        return Close(s);
+    if (budget_ == 0) return Close(s);
     for (int n = Uniform(1, 3); n > 0 && budget_ > 0; --n, --budget_, ++events_run_)
         Act(s);
     if (events_run_ >= next_check_) {
@@ -322,12 +334,11 @@ void RandomInput::Step(Screen& s)
 
 class RandomInputTest : public ProgramTest {};
 
-TEST_F(RandomInputTest, ProgramSurvivesAndKeepsItsInvariants)
-{
+TEST_F(RandomInputTest, ProgramSurvivesAndKeepsItsInvariants) {
     uint64_t seed = reliability::env_number("VANDRELL_RANDOM_SEED", kDefaultSeed);
     uint64_t events = reliability::env_number("VANDRELL_RANDOM_EVENTS", kDefaultEvents);
-    std::printf("random input: VANDRELL_RANDOM_SEED=%llu VANDRELL_RANDOM_EVENTS=%llu\n",
-                (unsigned long long)seed, (unsigned long long)events);
+    std::printf("random input: VANDRELL_RANDOM_SEED=%llu VANDRELL_RANDOM_EVENTS=%llu\n", (unsigned long long)seed,
+                (unsigned long long)events);
     std::fflush(stdout);
     SCOPED_TRACE("VANDRELL_RANDOM_SEED=" + std::to_string(seed));
     auto input = std::make_shared<RandomInput>(seed, events);
@@ -343,11 +354,12 @@ TEST_F(RandomInputTest, ProgramSurvivesAndKeepsItsInvariants)
         ASSERT_EQ(result.exit_code, 0) << "run " << runs;
     } while (input->events_run() < events);
     LiveObjects end = live_objects();
-    std::printf("random input: %llu events in %d runs; live windows %zu -> %zu, brushes %zu -> %zu, "
-                "dcs %zu -> %zu, timers %zu -> %zu; after the last close: windows %zu, brushes %zu\n",
-                (unsigned long long)input->events_run(), runs, input->first().windows, input->last().windows,
-                input->first().brushes, input->last().brushes, input->first().dcs, input->last().dcs,
-                input->first().timers, input->last().timers, end.windows, end.brushes);
+    std::printf(
+        "random input: %llu events in %d runs; live windows %zu -> %zu, brushes %zu -> %zu, "
+        "dcs %zu -> %zu, timers %zu -> %zu; after the last close: windows %zu, brushes %zu\n",
+        (unsigned long long)input->events_run(), runs, input->first().windows, input->last().windows,
+        input->first().brushes, input->last().brushes, input->first().dcs, input->last().dcs, input->first().timers,
+        input->last().timers, end.windows, end.brushes);
     std::printf("random input: %s\n", input->reached().c_str());
     EXPECT_FALSE(input->failed());
 }

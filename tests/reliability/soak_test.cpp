@@ -4,8 +4,8 @@
 //
 // VANDRELL_SOAK_CYCLES sets the number of cycles (2,500 by default, under a minute in a Debug
 // build; 10,000 for the full soak).
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -16,13 +16,15 @@
 
 namespace {
 
-using plat::testing::LiveObjects;
 using plat::testing::live_objects;
+using plat::testing::LiveObjects;
 using plat::testing::run_winmain;
 
 constexpr uint64_t kDefaultCycles = 2500;
 // Memory is compared from a tenth of the cycles on, once the allocator's pools have settled.
-uint64_t SettledCycle(uint64_t cycles) { return std::max<uint64_t>(1, cycles / 10); }
+uint64_t SettledCycle(uint64_t cycles) {
+    return std::max<uint64_t>(1, cycles / 10);
+}
 // Allocator noise allowed between the settled cycle and the last; a leak of a hundred bytes per
 // cycle over the default cycles is larger.
 constexpr long kAllowedGrowthKb = 256;
@@ -41,23 +43,20 @@ constexpr bool kMemoryIsMeasurable = true;
 constexpr bool kMemoryIsMeasurable = true;
 #endif
 
-long ResidentKb()
-{
+long ResidentKb() {
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * 4;
 }
 
-bool SameCounts(const LiveObjects& a, const LiveObjects& b)
-{
+bool SameCounts(const LiveObjects& a, const LiveObjects& b) {
     return a.windows == b.windows && a.dcs == b.dcs && a.brushes == b.brushes && a.fonts == b.fonts &&
            a.icons == b.icons && a.cursors == b.cursors && a.menus == b.menus && a.timers == b.timers &&
            a.surfaces == b.surfaces;
 }
 
-std::string Describe(const LiveObjects& o)
-{
+std::string Describe(const LiveObjects& o) {
     return "windows " + std::to_string(o.windows) + ", dcs " + std::to_string(o.dcs) + ", brushes " +
            std::to_string(o.brushes) + ", fonts " + std::to_string(o.fonts) + ", icons " + std::to_string(o.icons) +
            ", menus " + std::to_string(o.menus) + ", timers " + std::to_string(o.timers) + ", surfaces " +
@@ -69,7 +68,9 @@ struct Sample {
     long resident_kb = 0;
 };
 
-Sample Take() { return {live_objects(), ResidentKb()}; }
+Sample Take() {
+    return {live_objects(), ResidentKb()};
+}
 
 struct SoakRecord {
     Sample first, settled, last;
@@ -77,10 +78,11 @@ struct SoakRecord {
 };
 
 // The value typed in a cycle: changes every cycle, so every Submit changes the color.
-int ValueOf(uint64_t cycle) { return (int)(cycle % 256); }
+int ValueOf(uint64_t cycle) {
+    return (int)(cycle % 256);
+}
 
-void AddCycle(std::vector<Step>& steps, uint64_t cycle, uint64_t cycles, SoakRecord& record)
-{
+void AddCycle(std::vector<Step>& steps, uint64_t cycle, uint64_t cycles, SoakRecord& record) {
     steps.push_back([](Screen& s) { s.key(VK_RETURN); });  // the color button shows the focus
     steps.push_back([cycle](Screen& s) {
         s.key(VK_END);
@@ -91,19 +93,15 @@ void AddCycle(std::vector<Step>& steps, uint64_t cycle, uint64_t cycles, SoakRec
     steps.push_back([](Screen& s) { s.key(VK_RETURN); });  // Submit, the default button
     steps.push_back([cycle, cycles, &record](Screen& s) {
         record.submitted += g_mainColor.red == ValueOf(cycle) && !s.find_window("RGB Values");
-        if (cycle == 1)
-            record.first = Take();
-        if (cycle == SettledCycle(cycles))
-            record.settled = Take();
-        if (cycle == cycles)
-            record.last = Take();
+        if (cycle == 1) record.first = Take();
+        if (cycle == SettledCycle(cycles)) record.settled = Take();
+        if (cycle == cycles) record.last = Take();
     });
 }
 
 class SoakTest : public ProgramTest {};
 
-TEST_F(SoakTest, DialogCyclesLeakNothing)
-{
+TEST_F(SoakTest, DialogCyclesLeakNothing) {
     uint64_t cycles = reliability::env_number("VANDRELL_SOAK_CYCLES", kDefaultCycles);
     ASSERT_GT(cycles, 0u);
     SoakRecord record;
