@@ -22,7 +22,7 @@ enum class SurfaceKind {
     Popup,   // drop-down lists and menus: no taskbar entry, not focused by the desktop
 };
 
-struct SurfaceSpec {
+struct SurfaceRequest {
     RECT rect{0, 0, 0, 0};  // screen coordinates of the whole window, frame included
     std::string title;      // UTF-8
     SurfaceKind kind = SurfaceKind::Normal;
@@ -79,7 +79,7 @@ public:
     // and maximise windows through it rather than by itself.
     virtual bool has_window_manager() const { return false; }
 
-    virtual SurfaceId create_surface(const SurfaceSpec& spec) = 0;
+    virtual SurfaceId create_surface(const SurfaceRequest& request) = 0;
     virtual void destroy_surface(SurfaceId id) = 0;
     virtual void show_surface(SurfaceId id, bool visible) = 0;
     virtual void move_surface(SurfaceId id, const RECT& rect) = 0;  // screen coordinates

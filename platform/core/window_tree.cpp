@@ -92,15 +92,15 @@ SurfaceKind surface_kind_for(const Window* w) {
 }
 
 void create_surface_for(Window* w) {
-    SurfaceSpec spec;
-    spec.rect = w->rect;
-    spec.title = utf8_from_cp1252(w->text);
-    spec.kind = surface_kind_for(w);
-    spec.owner = w->owner ? w->owner->surface_id : 0;
+    SurfaceRequest request;
+    request.rect = w->rect;
+    request.title = utf8_from_cp1252(w->text);
+    request.kind = surface_kind_for(w);
+    request.owner = w->owner ? w->owner->surface_id : 0;
     w->surface = std::make_unique<Surface>();
     SIZE extent = surface_extent(w);
     w->surface->resize(extent.cx, extent.cy);
-    w->surface_id = backend().create_surface(spec);
+    w->surface_id = backend().create_surface(request);
 }
 
 Window* new_window(WindowClass* cls, const CREATESTRUCTA& cs, Window* parent, Window* owner) {

@@ -29,10 +29,10 @@ bool HeadlessBackend::open(std::string& error) {
     return true;
 }
 
-SurfaceId HeadlessBackend::create_surface(const SurfaceSpec& spec) {
+SurfaceId HeadlessBackend::create_surface(const SurfaceRequest& request) {
     SurfaceId id = next_id_++;
     Shown shown;
-    shown.spec = spec;
+    shown.request = request;
     surfaces_[id] = std::move(shown);
     stack_on_top(id);
     return id;
@@ -57,7 +57,7 @@ void HeadlessBackend::minimize_surface(SurfaceId id) {
 }
 
 void HeadlessBackend::move_surface(SurfaceId id, const RECT& rect) {
-    if (Shown* s = find(id)) s->spec.rect = rect;
+    if (Shown* s = find(id)) s->request.rect = rect;
 }
 
 void HeadlessBackend::raise_surface(SurfaceId id) {
@@ -65,7 +65,7 @@ void HeadlessBackend::raise_surface(SurfaceId id) {
 }
 
 void HeadlessBackend::set_title(SurfaceId id, const std::string& utf8) {
-    if (Shown* s = find(id)) s->spec.title = utf8;
+    if (Shown* s = find(id)) s->request.title = utf8;
 }
 
 void HeadlessBackend::set_icon(SurfaceId id, int width, int height, const std::vector<uint32_t>& argb) {}
@@ -141,7 +141,7 @@ SurfaceId HeadlessBackend::surface_at(POINT screen_point) const {
     if (captured_ && capture_surface_) return capture_surface_;
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         const Shown* s = find(*it);
-        if (s && s->visible && !s->minimized && contains(s->spec.rect, screen_point)) return *it;
+        if (s && s->visible && !s->minimized && contains(s->request.rect, screen_point)) return *it;
     }
     return 0;
 }
@@ -149,7 +149,7 @@ SurfaceId HeadlessBackend::surface_at(POINT screen_point) const {
 const HeadlessBackend::Shown* HeadlessBackend::shown_at(POINT p) const {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         const Shown* s = find(*it);
-        if (s && s->visible && !s->minimized && contains(s->spec.rect, p)) return s;
+        if (s && s->visible && !s->minimized && contains(s->request.rect, p)) return s;
     }
     return nullptr;
 }
@@ -158,7 +158,7 @@ COLORREF HeadlessBackend::pixel(int x, int y) const {
     const Shown* s = shown_at(POINT{x, y});
     uint32_t p = kDesktopPixel;
     if (s) {
-        int sx = x - s->spec.rect.left, sy = y - s->spec.rect.top;
+        int sx = x - s->request.rect.left, sy = y - s->request.rect.top;
         if (sx < s->width && sy < s->height) p = s->pixels[static_cast<size_t>(sy) * s->width + sx];
     }
     return colorref_from_pixel(p);
@@ -170,10 +170,10 @@ std::vector<uint32_t> HeadlessBackend::compose() const {
         const Shown* s = find(id);
         if (!s || !s->visible || s->minimized) continue;
         for (int sy = 0; sy < s->height; ++sy) {
-            int y = s->spec.rect.top + sy;
+            int y = s->request.rect.top + sy;
             if (y < 0 || y >= height_) continue;
             for (int sx = 0; sx < s->width; ++sx) {
-                int x = s->spec.rect.left + sx;
+                int x = s->request.rect.left + sx;
                 if (x >= 0 && x < width_)
                     screen[static_cast<size_t>(y) * width_ + x] = s->pixels[static_cast<size_t>(sy) * s->width + sx];
             }
@@ -184,7 +184,7 @@ std::vector<uint32_t> HeadlessBackend::compose() const {
 
 std::string HeadlessBackend::title_of(SurfaceId id) const {
     const Shown* s = find(id);
-    return s ? s->spec.title : std::string();
+    return s ? s->request.title : std::string();
 }
 
 bool HeadlessBackend::is_visible(SurfaceId id) const {
@@ -199,7 +199,7 @@ bool HeadlessBackend::is_minimized(SurfaceId id) const {
 
 RECT HeadlessBackend::rect_of(SurfaceId id) const {
     const Shown* s = find(id);
-    return s ? s->spec.rect : RECT{0, 0, 0, 0};
+    return s ? s->request.rect : RECT{0, 0, 0, 0};
 }
 
 std::vector<SurfaceId> HeadlessBackend::stacking() const {
@@ -222,7 +222,7 @@ void HeadlessBackend::stack_on_top(SurfaceId id) {
     order_.push_back(id);
     std::stable_partition(order_.begin(), order_.end(), [this](SurfaceId each) {
         const Shown* s = find(each);
-        return s && s->spec.kind == SurfaceKind::Normal;
+        return s && s->request.kind == SurfaceKind::Normal;
     });
 }
 

@@ -22,7 +22,7 @@ public:
     SIZE screen_size() const override { return SIZE{width_, height_}; }
     RECT work_area() const override { return RECT{0, 0, width_, height_}; }
 
-    SurfaceId create_surface(const SurfaceSpec& spec) override;
+    SurfaceId create_surface(const SurfaceRequest& request) override;
     void destroy_surface(SurfaceId id) override;
     void show_surface(SurfaceId id, bool visible) override;
     void move_surface(SurfaceId id, const RECT& rect) override;
@@ -80,7 +80,7 @@ public:
 
 private:
     struct Shown {
-        SurfaceSpec spec;
+        SurfaceRequest request;
         bool visible = false;
         bool minimized = false;
         int width = 0;  // size of `pixels`

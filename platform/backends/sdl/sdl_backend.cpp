@@ -77,7 +77,7 @@ public:
     RECT work_area() const override;
     bool has_window_manager() const override { return has_window_manager_; }
 
-    SurfaceId create_surface(const SurfaceSpec& spec) override;
+    SurfaceId create_surface(const SurfaceRequest& request) override;
     void destroy_surface(SurfaceId id) override;
     void show_surface(SurfaceId id, bool visible) override;
     void move_surface(SurfaceId id, const RECT& rect) override;
@@ -185,15 +185,15 @@ SDL_Window* SdlBackend::window(SurfaceId id) const {
     return w ? w->sdl : nullptr;
 }
 
-SurfaceId SdlBackend::create_surface(const SurfaceSpec& spec) {
-    const RECT& r = spec.rect;
+SurfaceId SdlBackend::create_surface(const SurfaceRequest& request) {
+    const RECT& r = request.rect;
     const int width = std::max<int>(r.right - r.left, 1), height = std::max<int>(r.bottom - r.top, 1);
-    SDL_Window* w = SDL_CreateWindow(spec.title.c_str(), r.left, r.top, width, height, window_flags(spec.kind));
+    SDL_Window* w = SDL_CreateWindow(request.title.c_str(), r.left, r.top, width, height, window_flags(request.kind));
     if (!w) return 0;
     const SurfaceId id = SDL_GetWindowID(w);
-    windows_[id] = OwnWindow{w, spec.kind, spec.owner};
+    windows_[id] = OwnWindow{w, request.kind, request.owner};
     // Tells the desktop the window belongs to its owner (WM_TRANSIENT_FOR on X11).
-    if (SDL_Window* owner = window(spec.owner)) SDL_SetWindowModalFor(w, owner);
+    if (SDL_Window* owner = window(request.owner)) SDL_SetWindowModalFor(w, owner);
     return id;
 }
 

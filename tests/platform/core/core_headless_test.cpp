@@ -16,10 +16,10 @@ plat::Surface filled(int w, int h, uint32_t pixel) {
 
 plat::SurfaceId add(plat::HeadlessBackend& b, RECT r, uint32_t pixel,
                     plat::SurfaceKind kind = plat::SurfaceKind::Normal) {
-    plat::SurfaceSpec spec;
-    spec.rect = r;
-    spec.kind = kind;
-    plat::SurfaceId id = b.create_surface(spec);
+    plat::SurfaceRequest request;
+    request.rect = r;
+    request.kind = kind;
+    plat::SurfaceId id = b.create_surface(request);
     b.show_surface(id, true);
     plat::Surface s = filled(r.right - r.left, r.bottom - r.top, pixel);
     b.present(id, s, {s.bounds()});

@@ -27,9 +27,9 @@ const CountCase kCountCases[] = {
 TEST(PresentCountTest, BackendAddsUpTheAreasItWasAskedFor) {
     for (const CountCase& c : kCountCases) {
         plat::HeadlessBackend b(100, 100);
-        plat::SurfaceSpec spec;
-        spec.rect = RECT{0, 0, 50, 50};
-        plat::SurfaceId id = b.create_surface(spec);
+        plat::SurfaceRequest request;
+        request.rect = RECT{0, 0, 50, 50};
+        plat::SurfaceId id = b.create_surface(request);
         plat::Surface s;
         s.resize(50, 50);
         b.present(id, s, c.rects);

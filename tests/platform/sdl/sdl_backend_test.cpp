@@ -22,12 +22,12 @@ protected:
     }
 
     SurfaceId make_window(RECT rect, SurfaceKind kind = SurfaceKind::Normal, SurfaceId owner = 0) {
-        SurfaceSpec spec;
-        spec.rect = rect;
-        spec.title = "Test window";
-        spec.kind = kind;
-        spec.owner = owner;
-        const SurfaceId id = backend_->create_surface(spec);
+        SurfaceRequest request;
+        request.rect = rect;
+        request.title = "Test window";
+        request.kind = kind;
+        request.owner = owner;
+        const SurfaceId id = backend_->create_surface(request);
         EXPECT_NE(id, 0u);
         return id;
     }
