@@ -2,8 +2,8 @@
 // on the color button, retyping the first box, Enter). The live objects after the last cycle
 // equal those after the first, and resident memory does not grow with the cycles.
 //
-// VANDRELL_SOAK_CYCLES sets the number of cycles (2,500 by default, under a minute in a Debug
-// build; 10,000 for the full soak).
+// VANDRELL_SOAK_CYCLES sets the number of cycles (10,000 by default, about three and a half
+// minutes in a Debug build; fewer for a quick look).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -20,7 +20,7 @@ using plat::testing::live_objects;
 using plat::testing::LiveObjects;
 using plat::testing::run_winmain;
 
-constexpr uint64_t kDefaultCycles = 2500;
+constexpr uint64_t kDefaultCycles = 10000;
 // Memory is compared from a tenth of the cycles on, once the allocator's pools have settled.
 uint64_t SettledCycle(uint64_t cycles) {
     return std::max<uint64_t>(1, cycles / 10);
