@@ -29,6 +29,17 @@ bool start(const WindowFinder& find, Uint32 window_id, EventType type, Uint32 ti
     return true;
 }
 
+// Key events go to the focus window whatever SDL says about its own keyboard focus, which is
+// briefly null while the pointer is grabbed or released; dropping a key release then would leave
+// a modifier held in the window manager's key state.
+void start_keyboard(const WindowFinder& find, Uint32 window_id, EventType type, Uint32 time, Event& out) {
+    WindowPlace place;
+    if (start(find, window_id, type, time, out, place)) return;
+    out = Event{};
+    out.type = type;
+    out.time_ms = time;
+}
+
 void set_point(Event& out, const WindowPlace& place, int x, int y) {
     const POINT p = to_screen(place, x, y);
     out.x = p.x;
@@ -65,11 +76,10 @@ bool translate_wheel(const SDL_MouseWheelEvent& e, const WindowFinder& find, Eve
 }
 
 bool translate_key_event(const SDL_KeyboardEvent& e, const WindowFinder& find, Event& out) {
-    WindowPlace place;
     const KeyIdentity key = translate_key(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
     const EventType type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
     if (key.vk == 0) return false;
-    if (!start(find, e.windowID, type, e.timestamp, out, place)) return false;
+    start_keyboard(find, e.windowID, type, e.timestamp, out);
     out.vk = key.vk;
     out.scan = key.scan;
     out.extended = key.extended;
@@ -79,9 +89,8 @@ bool translate_key_event(const SDL_KeyboardEvent& e, const WindowFinder& find, E
 }
 
 bool translate_text(const SDL_TextInputEvent& e, const WindowFinder& find, Event& out) {
-    WindowPlace place;
     if (e.text[0] == '\0') return false;
-    if (!start(find, e.windowID, EventType::Text, e.timestamp, out, place)) return false;
+    start_keyboard(find, e.windowID, EventType::Text, e.timestamp, out);
     out.text = e.text;
     return true;
 }

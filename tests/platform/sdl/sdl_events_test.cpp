@@ -202,6 +202,27 @@ TEST(SdlEvents, QuitBelongsToNoWindow) {
     EXPECT_EQ(out.surface, 0u);
 }
 
+// A release that comes for a window already gone (the dialog that Alt+F4 closed) or while SDL
+// has no keyboard focus must still arrive, or the key would stay held.
+TEST(SdlEvents, KeysArriveWhateverWindowSdlNamesForThem) {
+    const std::pair<const char*, Uint32> cases[] = {
+        {"a window that is gone", kForeign},
+        {"no window", 0},
+    };
+    for (const auto& [name, window] : cases) {
+        SCOPED_TRACE(name);
+        const Event up = translate(key(SDL_KEYUP, window, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT));
+        EXPECT_EQ(up.type, EventType::KeyUp);
+        EXPECT_EQ(up.vk, static_cast<UINT>(VK_SHIFT));
+        EXPECT_EQ(up.surface, 0u);
+        SDL_Event text{};
+        text.text.type = SDL_TEXTINPUT;
+        text.text.windowID = window;
+        std::strcpy(text.text.text, "a");
+        EXPECT_EQ(translate(text).text, "a");
+    }
+}
+
 TEST(SdlEvents, DropsWhatTheWindowManagerHasNoUseFor) {
     SDL_Event touch = motion(kMainWindow, 1, 1);
     touch.motion.which = SDL_TOUCH_MOUSEID;
@@ -220,7 +241,6 @@ TEST(SdlEvents, DropsWhatTheWindowManagerHasNoUseFor) {
         {"motion over no window", motion(0, 1, 1)},
         {"touch emulating the mouse", touch},
         {"side button", button(SDL_MOUSEBUTTONDOWN, kMainWindow, SDL_BUTTON_X1, 1, 1)},
-        {"key in a foreign window", key(SDL_KEYDOWN, kForeign, SDL_SCANCODE_A, SDLK_a)},
         {"key with no virtual key", key(SDL_KEYDOWN, kMainWindow, SDL_SCANCODE_MUTE, SDLK_MUTE)},
         {"empty text", empty_text},
         {"sideways wheel", no_notches},
