@@ -1,5 +1,7 @@
 #include "program_fixture.h"
 
+#include "resource.h"
+
 const char kInstruction[] = "To change the color of the window click on \"Click To Change Window Color\" button";
 const char kDialogHeader[] = "Changing the RGB values will change the color of the windows";
 
@@ -97,4 +99,40 @@ std::string Snapshot(const Screen& screen, HWND hwnd) {
         for (int x = rect.left; x < rect.right; ++x)
             pixels += std::to_string(screen.pixel(x, y)) + ",";
     return pixels;
+}
+
+namespace {
+
+// The executable's own resource of a type and numeric name, as a table entry.
+bool OwnEntry(uint16_t type, uint16_t name, plat::ResourceEntry& entry) {
+    HMODULE self = GetModuleHandleA(NULL);
+    HRSRC found = FindResourceA(self, MAKEINTRESOURCEA(name), MAKEINTRESOURCEA(type));
+    if (!found) return false;
+    entry = {type,
+             nullptr,
+             name,
+             nullptr,
+             0x0409,
+             (const uint8_t*)LockResource(LoadResource(self, found)),
+             SizeofResource(self, found)};
+    return true;
+}
+
+}  // namespace
+
+std::vector<plat::ResourceEntry> ProgramResources(bool with_icon, bool with_dialog) {
+    constexpr uint16_t kIconType = 3, kDialogType = 5, kIconGroupType = 14;
+    std::vector<plat::ResourceEntry> entries;
+    plat::ResourceEntry entry = {};
+    if (with_dialog && OwnEntry(kDialogType, IDD_RGB_VALUES, entry)) entries.push_back(entry);
+    if (!with_icon || !OwnEntry(kIconGroupType, IDI_APP, entry)) return entries;
+    entries.push_back(entry);
+    // Each 14-byte directory entry of the group ends in its image's id.
+    const plat::ResourceEntry group = entry;
+    size_t count = group.size >= 6 ? (group.data[4] | group.data[5] << 8) : 0;
+    for (size_t i = 0; i < count && 6 + 14 * (i + 1) <= group.size; ++i) {
+        const uint8_t* id = group.data + 6 + 14 * i + 12;
+        if (OwnEntry(kIconType, (uint16_t)(id[0] | id[1] << 8), entry)) entries.push_back(entry);
+    }
+    return entries;
 }

@@ -8,8 +8,10 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
+#include "resources/resource_table.h"
 #include "testing/platform_testing.h"
 
 using plat::testing::RunOptions;
@@ -43,6 +45,10 @@ COLORREF ClientPixel(const Screen& screen, int x, int y);
 void MoveInClient(Screen& screen, int x, int y);
 void ClickInClient(Screen& screen, int x, int y);
 std::string WindowText(HWND hwnd);
+
+// The executable's own resources as table entries for plat::testing::make_module: the dialog
+// and the icon group with its images, each when asked for.
+std::vector<plat::ResourceEntry> ProgramResources(bool with_icon, bool with_dialog);
 
 constexpr COLORREF kDefaultMain = RGB(236, 233, 216);
 constexpr COLORREF kWhite = RGB(255, 255, 255);

@@ -18,43 +18,10 @@ using plat::ResourceTable;
 using plat::testing::make_module;
 using plat::testing::run_winmain;
 
-// The executable's own resource of a type and numeric name, as a table entry.
-bool FindEntry(uint16_t type, uint16_t name, ResourceEntry& entry) {
-    HMODULE self = GetModuleHandleA(NULL);
-    HRSRC found = FindResourceA(self, MAKEINTRESOURCEA(name), MAKEINTRESOURCEA(type));
-    if (!found) return false;
-    entry = {type,
-             nullptr,
-             name,
-             nullptr,
-             0x0409,
-             (const uint8_t*)LockResource(LoadResource(self, found)),
-             SizeofResource(self, found)};
-    return true;
-}
-
-// The icon images the program's icon group names (each directory entry ends in its image id).
-std::vector<uint16_t> IconIds() {
-    ResourceEntry group = {};
-    std::vector<uint16_t> ids;
-    if (!FindEntry(14, IDI_APP, group) || group.size < 6) return ids;
-    uint16_t count = (uint16_t)(group.data[4] | group.data[5] << 8);
-    for (size_t i = 0; i < count && 6 + 14 * (i + 1) <= group.size; ++i) {
-        const uint8_t* at = group.data + 6 + 14 * i + 12;
-        ids.push_back((uint16_t)(at[0] | at[1] << 8));
-    }
-    return ids;
-}
-
 // The program's resources, less the icon or less the dialog.
 class PartialModule {
 public:
-    PartialModule(bool with_icon, bool with_dialog) {
-        ResourceEntry entry = {};
-        if (with_dialog && FindEntry(5, IDD_RGB_VALUES, entry)) entries_.push_back(entry);
-        if (with_icon && FindEntry(14, IDI_APP, entry)) entries_.push_back(entry);
-        for (uint16_t id : with_icon ? IconIds() : std::vector<uint16_t>{})
-            if (FindEntry(3, id, entry)) entries_.push_back(entry);
+    PartialModule(bool with_icon, bool with_dialog) : entries_(ProgramResources(with_icon, with_dialog)) {
         table_ = {entries_.data(), entries_.size()};
         module_ = make_module(&table_);
     }
