@@ -106,18 +106,26 @@ void EditModel::set_width_limit(int pixels, Measure measure) {
     measure_ = std::move(measure);
 }
 
-// How many leading characters of `insert` can go between `prefix` and `suffix`.
+// How many leading characters of `insert` can go between `prefix` and `suffix`. The width grows
+// with every character added, so a binary search over the count needs only a logarithmic number of
+// measurements; a paste of any length stays fast.
 size_t EditModel::fitting_length(std::string_view prefix, std::string_view insert, std::string_view suffix) const {
     size_t room = limit_ > prefix.size() + suffix.size() ? limit_ - prefix.size() - suffix.size() : 0;
     size_t count = std::min(insert.size(), room);
     if (!measure_) return count;
     std::string candidate;
-    while (count > 0) {
-        candidate.assign(prefix).append(insert.substr(0, count)).append(suffix);
-        if (measure_(candidate) <= width_limit_) break;
-        --count;
+    auto fits = [&](size_t n) {
+        candidate.assign(prefix).append(insert.substr(0, n)).append(suffix);
+        return measure_(candidate) <= width_limit_;
+    };
+    if (fits(count)) return count;
+    size_t fitting = 0;  // the largest count known to fit (0 always counts as fitting)
+    size_t too_many = count;
+    while (too_many - fitting > 1) {
+        size_t middle = fitting + (too_many - fitting) / 2;
+        (fits(middle) ? fitting : too_many) = middle;
     }
-    return count;
+    return fitting;
 }
 
 EditOutcome EditModel::replace_selection(std::string_view text) {

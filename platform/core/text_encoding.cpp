@@ -31,12 +31,15 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one UTF-8 sequence at text[i], advancing i. Malformed input yields U+FFFD.
+// Decodes one UTF-8 sequence at text[i], advancing i. Malformed input yields U+FFFD: a stray
+// continuation byte, a truncated sequence, an overlong form (C0 80 must never become NUL), a
+// surrogate or a value past U+10FFFF.
 char32_t next_code_point(std::string_view text, size_t& i) {
+    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
     auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
     uint8_t lead = byte(i++);
     if (lead < 0x80) return lead;
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    int extra = lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
     if (extra < 0 || i + extra > text.size()) return 0xFFFD;
     char32_t cp = lead & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) {
@@ -45,7 +48,9 @@ char32_t next_code_point(std::string_view text, size_t& i) {
         cp = (cp << 6) | (b & 0x3F);
         ++i;
     }
-    return cp;
+    bool overlong = cp < kSmallest[extra];
+    bool surrogate = cp >= 0xD800 && cp < 0xE000;
+    return overlong || surrogate || cp > 0x10FFFF ? 0xFFFD : cp;
 }
 
 int cp1252_byte_for(char32_t cp) {

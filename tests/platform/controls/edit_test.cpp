@@ -191,6 +191,24 @@ TEST(EditModel, WidthLimitRefusesWhatDoesNotFit) {
     EXPECT_EQ(m.text(), "1ab456789");
 }
 
+// A long paste into a narrow field is cut to what fits with a handful of measurements, not one
+// per character: pasting 100,000 characters must not re-measure the text 100,000 times.
+TEST(EditModel, WidthLimitCutsALongPasteWithFewMeasurements) {
+    EditModel m;
+    m.set_limit(0);
+    int measurements = 0;
+    m.set_width_limit(30, [&](std::string_view t) {
+        ++measurements;
+        return static_cast<int>(t.size()) * 7;
+    });
+    m.set_text("1");
+    m.set_selection(1, 1);
+    EditOutcome pasted = m.replace_selection(std::string(100000, 'x'));
+    EXPECT_EQ(m.text(), "1xxx");
+    EXPECT_TRUE(pasted.refused);
+    EXPECT_LE(measurements, 20);
+}
+
 TEST(EditPositionAt, NearestEdgeWins) {
     const std::vector<int> edges{0, 6, 12, 20};
     const std::pair<int, size_t> cases[] = {{-5, 0}, {0, 0},  {2, 0},  {3, 1},  {6, 1}, {8, 1},

@@ -143,6 +143,59 @@ TEST(TextEncodingTest, Utf16ToCp1252) {
         EXPECT_EQ(plat::cp1252_from_utf16(c.units), c.expected);
 }
 
+// Text from outside (the clipboard, the keyboard) arrives as UTF-8 and may be malformed; nothing
+// malformed may decode to a character, least of all to NUL, which would cut the text short.
+TEST(TextEncodingTest, Utf8ToCp1252DropsMalformedSequences) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ascii", "abc", "abc"},
+        {"two-byte", "caf\xC3\xA9", "caf\xE9"},
+        {"three-byte euro", "\xE2\x82\xAC", "\x80"},
+        {"overlong NUL",
+         std::string("a\xC0\x80"
+                     "b"),
+         "ab"},
+        {"overlong slash",
+         "a\xE0\x80\xAF"
+         "b",
+         "ab"},
+        {"overlong four-byte",
+         "a\xF0\x80\x81\x81"
+         "b",
+         "ab"},
+        {"encoded surrogate",
+         "a\xED\xA0\x80"
+         "b",
+         "ab"},
+        {"past U+10FFFF",
+         "a\xF4\x90\x80\x80"
+         "b",
+         "ab"},
+        {"five-byte lead",
+         "a\xF8\x88\x80\x80\x80"
+         "b",
+         "ab"},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         "ab"},
+        {"truncated at the end", "a\xC3", "a"},
+        {"lead without continuation",
+         "a\xC3"
+         "b",
+         "ab"},
+    };
+    for (const Case& c : cases) {
+        std::string out = plat::cp1252_from_utf8(c.utf8);
+        EXPECT_EQ(out, c.expected) << c.name;
+        EXPECT_EQ(out.find('\0'), std::string::npos) << c.name;
+    }
+}
+
 TEST(RectTest, IntersectAndUnion) {
     struct Case {
         RECT a, b;
