@@ -1,25 +1,26 @@
 #!/usr/bin/env python3
 """Start-up, memory and idle figures of the whole process under a private Xvfb.
 
+Each figure comes from bench/frame_probe (built with the benchmarks): it starts the command, finds
+the first window it maps and reads that area back from the X server until it stops changing; the
+time is from the fork to the first read that showed the finished frame, and the memory is the
+command's own VmHWM from /proc/PID/status, read while it still runs. The process is then killed, so
+neither its exit nor this script's own memory is part of any figure.
+
 The commands run in turn, round after round, so a change in the machine's load between rounds
 reaches every command alike; the figures are medians over the rounds, and the ratios are taken
-between those medians (a single round's ratio swings by a third on a busy machine). The program
-ends after its first complete frame when PLAT_EXIT_AFTER_FIRST_FRAME=1 is set (a setting for this
-measurement only).
-Ratios are against the minimal SDL2 program and the GTK 3 window, measured in the same run.
+between those medians (a single round's ratio swings by a third on a busy machine). The references,
+measured in the same run: a bare SDL2 window (the former backend's floor), a raw XCB window that
+the server fills (the physical floor) and, when GTK 3 is installed, the same window built with GTK.
 
 Usage: bench/startup.py BUILD_DIR [--runs N] [--idle-seconds S]
 """
 import argparse
 import os
-import shutil
 import statistics
 import subprocess
 import sys
-import threading
 import time
-
-RUN_TIMEOUT_S = 30  # a program that never ends by itself fails the run instead of hanging it
 
 
 def start_xvfb():
@@ -39,40 +40,25 @@ def start_xvfb():
     sys.exit("startup.py: could not start Xvfb")
 
 
-def run_once(command, env):
-    started = time.perf_counter()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    watchdog = threading.Timer(RUN_TIMEOUT_S, process.kill)
-    watchdog.start()
-    # wait4 gives this one child's own peak RSS (getrusage of all children would give the largest).
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed_ms = (time.perf_counter() - started) * 1000.0
-    watchdog.cancel()
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode == -9:
-        sys.exit(f"startup.py: {command[0]} did not end by itself within {RUN_TIMEOUT_S} s")
-    if process.returncode != 0:
-        sys.exit(f"startup.py: {command[0]} failed with exit code {process.returncode}")
-    return elapsed_ms, usage.ru_maxrss / 1024.0
+def run_once(probe, command, env):
+    result = subprocess.run([probe, "--"] + command, env=env, capture_output=True, text=True, timeout=60)
+    if result.returncode != 0:
+        sys.exit(f"startup.py: {command[0]}: {result.stderr.strip()}")
+    ms, hwm_kb, _ = result.stdout.split()
+    return float(ms), int(hwm_kb) / 1024.0
 
 
-def measure_all(commands, runs):
-    for command, env in commands:
-        run_once(command, env)  # warms the page cache and the X server
-    rounds = [[run_once(command, env) for command, env in commands] for _ in range(runs)]
-
-    def median(i, field):
-        return statistics.median(r[i][field] for r in rounds)
-
-    def ratio(i, j, field):
-        return median(i, field) / median(j, field)
-
-    return median, ratio
+def measure_all(probe, rows, runs):
+    for _, command, env in rows:
+        run_once(probe, command, env)  # warms the page cache and the X server
+    rounds = [[run_once(probe, command, env) for _, command, env in rows] for _ in range(runs)]
+    return [(statistics.median(r[i][0] for r in rounds), statistics.median(r[i][1] for r in rounds))
+            for i in range(len(rows))]
 
 
 def idle_ticks(command, env, seconds):
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)  # start-up takes about a tenth of that
+    time.sleep(1.0)  # start-up takes a small part of that
     if process.poll() is not None:
         sys.exit(f"startup.py: {command[0]} ended before its idle could be measured")
 
@@ -91,7 +77,7 @@ def idle_ticks(command, env, seconds):
     before, switches_before = ticks(), switches()
     time.sleep(seconds)
     after, switches_after = ticks(), switches()
-    process.terminate()
+    process.kill()  # SIGTERM would only close the active window
     process.wait()
     return after - before, switches_after - switches_before
 
@@ -103,30 +89,34 @@ def main():
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     args = parser.parse_args()
 
+    bench = os.path.join(args.build_dir, "bench")
     program = os.path.join(args.build_dir, "src", "vandrell")
-    sdl_floor = os.path.join(args.build_dir, "bench", "sdl_minimal")
-    gtk_window = os.path.join(args.build_dir, "bench", "gtk_window")
+    probe = os.path.join(bench, "frame_probe")
+    gtk_window = os.path.join(bench, "gtk_window")
     server, display = start_xvfb()
     try:
         env = dict(os.environ, DISPLAY=display)
         env.pop("WAYLAND_DISPLAY", None)
-        rows = [("minimal SDL2 window", [sdl_floor], env)]
+        rows = [("vandrell", [program], env),
+                ("bare SDL2 window", [os.path.join(bench, "sdl_minimal")], env),
+                ("raw XCB window", [os.path.join(bench, "x_minimal")], env)]
         if os.path.exists(gtk_window):
             rows.append(("GTK 3 window", [gtk_window], dict(env, GDK_BACKEND="x11")))
-        rows.append(("vandrell", [program], dict(env, PLAT_EXIT_AFTER_FIRST_FRAME="1")))
-        median, ratio = measure_all([(command, e) for _, command, e in rows], args.runs)
+        figures = measure_all(probe, rows, args.runs)
         ticks, switches = idle_ticks([program], env, args.idle_seconds)
     finally:
         server.terminate()
         server.wait()
 
-    ours = len(rows) - 1
-    print(f"start-up to the first complete frame, median of {args.runs} interleaved runs under Xvfb 1024x768x24")
-    print(f"{'':24} {'wall ms':>8} {'peak RSS MB':>12} {'time ratio':>11} {'RSS ratio':>10}")
-    for i, (name, _, _) in enumerate(rows):
-        print(f"{name:24} {median(i, 0):8.1f} {median(i, 1):12.1f} {ratio(i, 0, 0):10.2f}x {ratio(i, 0, 1):9.2f}x")
-    if len(rows) == 3:
-        print(f"vandrell against GTK 3: {ratio(ours, 1, 0):.2f}x time, {ratio(ours, 1, 1):.2f}x memory")
+    ours_ms, ours_mb = figures[0]
+    print(f"start-up to the first complete frame on the X server and peak memory (VmHWM), "
+          f"medians of {args.runs} interleaved runs under Xvfb 1024x768x24")
+    print(f"{'':18} {'ms':>7} {'VmHWM MB':>9} {'vandrell / this':>16}")
+    for (name, _, _), (ms, mb) in zip(rows, figures):
+        print(f"{name:18} {ms:7.1f} {mb:9.1f} {ours_ms / ms:7.2f}x time {ours_mb / mb:5.2f}x memory")
+    sdl_ms, sdl_mb = figures[1]
+    raw_ms, raw_mb = figures[2]
+    print(f"bare SDL2 window / raw XCB window: {sdl_ms / raw_ms:.2f}x time, {sdl_mb / raw_mb:.2f}x memory")
     print(f"idle after the first frame: {ticks} clock ticks of CPU and {switches} context switches "
           f"in {args.idle_seconds:.0f} s")
 

@@ -1,18 +1,6 @@
 /* The same window built with GTK 3: header text, two white panes around a divider, two buttons.
- * The process ends after its first frame has been painted. */
+ * It stays until it is killed: the measuring probe reads its pixels back from the server. */
 #include <gtk/gtk.h>
-#include <stdlib.h>
-
-static void on_after_paint(GdkFrameClock* clock, gpointer data) {
-    (void)clock;
-    (void)data;
-    exit(0);
-}
-
-static void on_realize(GtkWidget* window, gpointer data) {
-    (void)data;
-    g_signal_connect(gtk_widget_get_frame_clock(window), "after-paint", G_CALLBACK(on_after_paint), NULL);
-}
 
 static GtkWidget* white_pane(void) {
     GtkWidget* frame = gtk_frame_new(NULL);
@@ -53,7 +41,6 @@ int main(int argc, char** argv) {
     gtk_box_pack_start(GTK_BOX(box), buttons, FALSE, FALSE, 0);
 
     gtk_container_add(GTK_CONTAINER(window), box);
-    g_signal_connect(window, "realize", G_CALLBACK(on_realize), NULL);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
     gtk_widget_show_all(window);
     gtk_main();

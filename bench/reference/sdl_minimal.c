@@ -1,6 +1,9 @@
-/* The floor for any SDL2 program here: one 800 x 600 window, filled once with the main color,
- * presented, and the process ends. Uses the same display settings as the platform's backend. */
+/* The floor for any SDL2 program here: one 800 x 600 window, filled once with the main color and
+ * presented. It then stays until it is killed: the measuring probe reads its pixels back from the
+ * server, and its teardown is no part of the figure. Uses the same display settings as the
+ * program's former SDL2 backend. */
 #include <SDL.h>
+#include <unistd.h>
 
 int main(void) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -13,7 +16,6 @@ int main(void) {
     if (!surface) return 1;
     SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 236, 233, 216));
     SDL_UpdateWindowSurface(window);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    for (;;)
+        pause();
 }
