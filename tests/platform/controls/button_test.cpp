@@ -31,7 +31,8 @@ TEST(ButtonPushState, DisabledWinsOverPressed) {
 TEST(ButtonStyle, DefaultAndSetStyle) {
     EXPECT_TRUE(plat::controls::button_is_default(WS_CHILD | WS_TABSTOP | BS_DEFPUSHBUTTON));
     EXPECT_FALSE(plat::controls::button_is_default(WS_CHILD | BS_PUSHBUTTON));
-    EXPECT_FALSE(plat::controls::button_is_default(BS_AUTOCHECKBOX));
+    // Another button type whose bits include the default push button's: the type is compared whole.
+    EXPECT_FALSE(plat::controls::button_is_default(0x0003));
     struct Case {
         DWORD style;
         WPARAM new_style;
