@@ -14,6 +14,7 @@ std::deque<MSG> g_posted;           // messages posted and not yet retrieved, ol
 std::deque<MSG> g_input_ahead;      // an input message made but left by a filtered peek
 bool g_quit_pending = false;        // PostQuitMessage was called and WM_QUIT not yet retrieved
 int g_quit_code = 0;                // its exit code
+QuitRecord g_quits;                 // the WM_QUIT messages retrieved since the last reset
 DWORD g_last_time = 0;              // GetMessageTime: the last retrieved message's time
 POINT g_last_pos{0, 0};             // GetMessagePos: the pointer when it was retrieved
 std::function<void()> g_idle_hook;  // runs before each wait (the scenario harness)
@@ -55,7 +56,10 @@ bool take_quit(MSG& msg, UINT min, UINT max, bool remove) {
     if (!g_quit_pending || !in_range(WM_QUIT, min, max)) return false;
     msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(g_quit_code), 0, 0, POINT{0, 0}};
     stamp(msg);
-    if (remove) g_quit_pending = false;
+    if (!remove) return true;
+    g_quit_pending = false;
+    ++g_quits.taken;
+    g_quits.last_code = g_quit_code;
     return true;
 }
 
@@ -151,6 +155,12 @@ void set_idle_hook(std::function<void()> hook) {
     g_idle_hook = std::move(hook);
 }
 
+QuitRecord quit_record() {
+    QuitRecord record = g_quits;
+    record.pending = g_quit_pending;
+    return record;
+}
+
 void drop_messages_for(HWND hwnd) {
     std::erase_if(g_posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
     std::erase_if(g_input_ahead, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
@@ -161,6 +171,7 @@ void reset_queue() {
     g_input_ahead.clear();
     g_quit_pending = false;
     g_quit_code = 0;
+    g_quits = {};
     g_last_time = 0;
     g_last_pos = POINT{0, 0};
     g_idle_hook = nullptr;

@@ -48,6 +48,14 @@ bool post_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Runs fn each time the message loop is about to wait for the backend, after painting and
 // presenting. Used by the scenario harness.
 void set_idle_hook(std::function<void()> hook);
+// The WM_QUIT messages retrieved since the queue was last reset: how many, the code of the last,
+// and whether one is posted and not yet retrieved. The scenario harness reads how a run ended.
+struct QuitRecord {
+    size_t taken = 0;
+    int last_code = 0;
+    bool pending = false;
+};
+QuitRecord quit_record();
 
 // --- Painting ----------------------------------------------------------------------------------
 void invalidate(Window* window, const RECT* rect, bool erase, bool include_children);

@@ -68,20 +68,41 @@ Screen& screen();
 
 // Runs the program's WinMain on a fresh headless platform. Each step runs when the program next
 // waits for input, after everything queued has been handled, painted and presented, so steps also
-// run inside modal loops. When the steps are used up and the program waits again, the run ends
-// with `finished` false and WinMain is left by a WM_QUIT posted with code -1.
+// run inside modal loops. When the steps are used up and the program waits again, the harness
+// posts WM_QUIT with code -1 and the run ends as StepsRanOut.
 struct RunOptions {
     PlatformOptions platform;
     int cmd_show = SW_SHOWDEFAULT;
     HINSTANCE module = nullptr;  // the instance WinMain gets; null: the executable's own module
 };
-struct RunResult {
-    int exit_code = 0;
-    bool finished = false;  // WinMain returned by itself, before the steps ran out
+
+// How a run ended. A scenario that closes the program expects Quit; one that only looks expects
+// StepsRanOut; anything else is ReturnedEarly, which no scenario gets by accident.
+enum class RunEnd {
+    Quit,           // every step ran, the program's own loop took a WM_QUIT and WinMain returned
+    StepsRanOut,    // every step ran and the program waited again; the harness's WM_QUIT ended it
+    ReturnedEarly,  // WinMain returned with steps left, or without its loop taking a WM_QUIT
+};
+const char* run_end_name(RunEnd end);
+
+struct [[nodiscard]] RunResult {
+    RunEnd end = RunEnd::ReturnedEarly;
+    int exit_code = 0;  // what WinMain returned
+    int quit_code = 0;  // the code of the last WM_QUIT the program took (Quit only)
     size_t steps_run = 0;
+    size_t steps_total = 0;
+    // The program's loop took WM_QUIT, WinMain returned that WM_QUIT's code and it is `code`.
+    bool quit_with(int code) const { return end == RunEnd::Quit && exit_code == quit_code && exit_code == code; }
+    bool steps_ran_out() const { return end == RunEnd::StepsRanOut; }
+    std::string describe() const;  // for failure messages: how it ended, the codes, the steps
 };
 using Step = std::function<void(Screen&)>;
-RunResult run_winmain(const std::vector<Step>& steps, const RunOptions& options = {});
+[[nodiscard]] RunResult run_winmain(const std::vector<Step>& steps, const RunOptions& options = {});
+// The same with steps that have no fixed end: `next` runs one step, or returns false when there is
+// none left. Steps cannot be left over, so the run is Quit whenever the program's loop took a
+// WM_QUIT and WinMain returned after it; steps_total counts the steps that ran.
+using StepSource = std::function<bool(Screen&)>;
+[[nodiscard]] RunResult run_winmain_stream(const StepSource& next, const RunOptions& options = {});
 
 // A module holding the given resources, to test what happens when one is missing.
 HINSTANCE make_module(const ResourceTable* table);

@@ -50,8 +50,7 @@ TEST_P(BrushTest, ClosingReleasesTheHeaderBrushOnce) {
                                         PostMessageA(g_hMainWnd, WM_SIZE, SIZE_RESTORED, 0);
                                     },
                                     [&](Screen&) { EXPECT_EQ(live_objects().brushes, running); }, GetParam().close});
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(QuitWith(result, 0));
     EXPECT_EQ(g_hHeaderBrush, nullptr);
     EXPECT_EQ(live_objects().brushes, running - 1);
     EXPECT_EQ(plat::testing::screen().find_window("Vandrell window with dynamic color changing"), nullptr);
@@ -62,15 +61,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, BrushTest, ::testing::ValuesIn(kClosePaths), Cas
 // Opening and submitting the dialog makes no lasting brush either.
 TEST_F(ProgramTest, DialogRunLeavesTheBrushCountAlone) {
     size_t running = 0;
-    run_winmain({[&](Screen& s) {
-                     running = live_objects().brushes;
-                     s.key(VK_RETURN);
-                 },
-                 [](Screen& s) { s.key(VK_RETURN); },
-                 [&](Screen& s) {
-                     EXPECT_EQ(s.find_window("RGB Values"), nullptr);
-                     EXPECT_EQ(live_objects().brushes, running);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[&](Screen& s) {
+                                             running = live_objects().brushes;
+                                             s.key(VK_RETURN);
+                                         },
+                                         [](Screen& s) { s.key(VK_RETURN); },
+                                         [&](Screen& s) {
+                                             EXPECT_EQ(s.find_window("RGB Values"), nullptr);
+                                             EXPECT_EQ(live_objects().brushes, running);
+                                         }})));
 }
 
 }  // namespace

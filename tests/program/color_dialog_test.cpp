@@ -69,28 +69,30 @@ INT StoredForBox(int i) {
 
 TEST_F(ProgramTest, OpeningShowsTheCurrentColorsAndFullLists) {
     const char* expected[9] = {"236", "233", "216", "255", "255", "255", "255", "255", "255"};
-    run_winmain({OpenDialog(), [&](Screen& s) {
-                     HWND dialog = Dialog(s);
-                     ASSERT_NE(dialog, nullptr);
-                     EXPECT_EQ(WindowText(g_hHeader), kDialogHeader);
-                     for (int i = 0; i < 9; ++i) {
-                         ASSERT_EQ(g_hComboBoxes[i], GetDlgItem(dialog, 1002 + i)) << i;
-                         EXPECT_EQ(WindowText(g_hComboBoxes[i]), expected[i]) << i;
-                         ASSERT_EQ(SendMessageA(g_hComboBoxes[i], CB_GETCOUNT, 0, 0), 256) << i;
-                         EXPECT_EQ(SendMessageA(g_hComboBoxes[i], CB_GETCURSEL, 0, 0), CB_ERR) << i;
-                         for (int j = 0; j < 256; ++j) {
-                             char item[8] = {};
-                             SendMessageA(g_hComboBoxes[i], CB_GETLBTEXT, j, (LPARAM)item);
-                             ASSERT_EQ(std::string(item), std::to_string(j)) << i << " item " << j;
-                         }
-                     }
-                     HWND focus = GetFocus();
-                     EXPECT_TRUE(focus == g_hComboBoxes[0] || IsChild(g_hComboBoxes[0], focus));
-                     // A close box, but neither a minimise nor a maximise box.
-                     DWORD style = (DWORD)GetWindowLongA(dialog, GWL_STYLE);
-                     EXPECT_EQ(style & WS_SYSMENU, (DWORD)WS_SYSMENU);
-                     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({OpenDialog(), [&](Screen& s) {
+                                             HWND dialog = Dialog(s);
+                                             ASSERT_NE(dialog, nullptr);
+                                             EXPECT_EQ(WindowText(g_hHeader), kDialogHeader);
+                                             for (int i = 0; i < 9; ++i) {
+                                                 ASSERT_EQ(g_hComboBoxes[i], GetDlgItem(dialog, 1002 + i)) << i;
+                                                 EXPECT_EQ(WindowText(g_hComboBoxes[i]), expected[i]) << i;
+                                                 ASSERT_EQ(SendMessageA(g_hComboBoxes[i], CB_GETCOUNT, 0, 0), 256) << i;
+                                                 EXPECT_EQ(SendMessageA(g_hComboBoxes[i], CB_GETCURSEL, 0, 0), CB_ERR)
+                                                     << i;
+                                                 for (int j = 0; j < 256; ++j) {
+                                                     char item[8] = {};
+                                                     SendMessageA(g_hComboBoxes[i], CB_GETLBTEXT, j, (LPARAM)item);
+                                                     ASSERT_EQ(std::string(item), std::to_string(j))
+                                                         << i << " item " << j;
+                                                 }
+                                             }
+                                             HWND focus = GetFocus();
+                                             EXPECT_TRUE(focus == g_hComboBoxes[0] || IsChild(g_hComboBoxes[0], focus));
+                                             // A close box, but neither a minimise nor a maximise box.
+                                             DWORD style = (DWORD)GetWindowLongA(dialog, GWL_STYLE);
+                                             EXPECT_EQ(style & WS_SYSMENU, (DWORD)WS_SYSMENU);
+                                             EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
+                                         }})));
 }
 
 struct Entry {
@@ -194,8 +196,7 @@ TEST_P(EntryTest, SubmitStoresAndRepaints) {
         EXPECT_EQ(RightSeen(s), c.right_seen);
         ExpectHeaderInComplement(s);
     });
-    RunResult result = run_winmain(steps);
-    EXPECT_EQ(result.steps_run, steps.size());
+    EXPECT_TRUE(StepsRanOut(run_winmain(steps)));
 }
 
 std::string EntryName(const ::testing::TestParamInfo<std::tuple<TypedCase, Input>>& param) {
@@ -210,11 +211,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryTest,
 
 // White space a person cannot type into the field still counts as white space when read.
 TEST_F(ProgramTest, ReadsEveryWhiteSpaceKindSetIntoABox) {
-    run_winmain(
+    EXPECT_TRUE(StepsRanOut(run_winmain(
         {OpenDialog(), SetInto(0, "\t\r7"), SetInto(1, "\v\f-8"), SetInto(2, "\n   9"), Submit(), [](Screen& s) {
              ExpectTriple(g_mainColor, {7, -8, 0}, "main");
              EXPECT_EQ(MainSeen(s), RGB(7, 248, 0));
-         }});
+         }})));
 }
 
 struct PickCase {
@@ -236,27 +237,27 @@ class PickTest : public ProgramTest, public ::testing::WithParamInterface<PickCa
 // Enter with the list open closes the list; the next Enter submits.
 TEST_P(PickTest, PickedItemIsStoredAtSubmit) {
     const PickCase& c = GetParam();
-    run_winmain({OpenDialog(),
-                 [&](Screen& s) {
-                     ClearBox(s, c.box);
-                     s.key(VK_F4);
-                 },
-                 [&](Screen& s) {
-                     EXPECT_TRUE(SendMessageA(g_hComboBoxes[c.box], CB_GETDROPPEDSTATE, 0, 0));
-                     for (UINT key : c.keys)
-                         s.key(key);
-                     s.key(VK_RETURN);
-                 },
-                 [&](Screen& s) {
-                     ASSERT_NE(Dialog(s), nullptr);
-                     EXPECT_FALSE(SendMessageA(g_hComboBoxes[c.box], CB_GETDROPPEDSTATE, 0, 0));
-                     EXPECT_EQ(WindowText(g_hComboBoxes[c.box]), c.picked);
-                     s.key(VK_RETURN);
-                 },
-                 [&](Screen& s) {
-                     EXPECT_EQ(Dialog(s), nullptr);
-                     EXPECT_EQ(StoredForBox(c.box), std::stoi(c.picked));
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({OpenDialog(),
+                                         [&](Screen& s) {
+                                             ClearBox(s, c.box);
+                                             s.key(VK_F4);
+                                         },
+                                         [&](Screen& s) {
+                                             EXPECT_TRUE(SendMessageA(g_hComboBoxes[c.box], CB_GETDROPPEDSTATE, 0, 0));
+                                             for (UINT key : c.keys)
+                                                 s.key(key);
+                                             s.key(VK_RETURN);
+                                         },
+                                         [&](Screen& s) {
+                                             ASSERT_NE(Dialog(s), nullptr);
+                                             EXPECT_FALSE(SendMessageA(g_hComboBoxes[c.box], CB_GETDROPPEDSTATE, 0, 0));
+                                             EXPECT_EQ(WindowText(g_hComboBoxes[c.box]), c.picked);
+                                             s.key(VK_RETURN);
+                                         },
+                                         [&](Screen& s) {
+                                             EXPECT_EQ(Dialog(s), nullptr);
+                                             EXPECT_EQ(StoredForBox(c.box), std::stoi(c.picked));
+                                         }})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PickTest, ::testing::ValuesIn(kPickCases), CaseName<PickCase>);
@@ -264,33 +265,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickTest, ::testing::ValuesIn(kPickCases), CaseN
 // A person opens the list with the drop button and clicks its first visible item.
 TEST_F(ProgramTest, MousePickFromTheList) {
     std::string picked;
-    run_winmain({OpenDialog(),
-                 [](Screen& s) {
-                     RECT rect = {};
-                     GetWindowRect(g_hComboBoxes[3], &rect);
-                     s.click(rect.right - 6, (rect.top + rect.bottom) / 2);
-                 },
-                 [&](Screen& s) {
-                     ASSERT_TRUE(SendMessageA(g_hComboBoxes[3], CB_GETDROPPEDSTATE, 0, 0));
-                     RECT list = {};
-                     SendMessageA(g_hComboBoxes[3], CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&list);
-                     RECT closed = {};
-                     GetWindowRect(g_hComboBoxes[3], &closed);
-                     LRESULT top = SendMessageA(g_hComboBoxes[3], CB_GETTOPINDEX, 0, 0);
-                     char item[8] = {};
-                     SendMessageA(g_hComboBoxes[3], CB_GETLBTEXT, top, (LPARAM)item);
-                     picked = item;
-                     LRESULT height = SendMessageA(g_hComboBoxes[3], CB_GETITEMHEIGHT, 0, 0);
-                     s.click((list.left + list.right) / 2, closed.bottom + 2 + (int)height / 2);
-                 },
-                 [&](Screen& s) {
-                     EXPECT_EQ(WindowText(g_hComboBoxes[3]), picked);
-                     s.key(VK_RETURN);
-                 },
-                 [&](Screen& s) {
-                     EXPECT_EQ(Dialog(s), nullptr);
-                     EXPECT_EQ(g_leftColor.red, std::stoi(picked));
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({OpenDialog(),
+                                         [](Screen& s) {
+                                             RECT rect = {};
+                                             GetWindowRect(g_hComboBoxes[3], &rect);
+                                             s.click(rect.right - 6, (rect.top + rect.bottom) / 2);
+                                         },
+                                         [&](Screen& s) {
+                                             ASSERT_TRUE(SendMessageA(g_hComboBoxes[3], CB_GETDROPPEDSTATE, 0, 0));
+                                             RECT list = {};
+                                             SendMessageA(g_hComboBoxes[3], CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&list);
+                                             RECT closed = {};
+                                             GetWindowRect(g_hComboBoxes[3], &closed);
+                                             LRESULT top = SendMessageA(g_hComboBoxes[3], CB_GETTOPINDEX, 0, 0);
+                                             char item[8] = {};
+                                             SendMessageA(g_hComboBoxes[3], CB_GETLBTEXT, top, (LPARAM)item);
+                                             picked = item;
+                                             LRESULT height = SendMessageA(g_hComboBoxes[3], CB_GETITEMHEIGHT, 0, 0);
+                                             s.click((list.left + list.right) / 2, closed.bottom + 2 + (int)height / 2);
+                                         },
+                                         [&](Screen& s) {
+                                             EXPECT_EQ(WindowText(g_hComboBoxes[3]), picked);
+                                             s.key(VK_RETURN);
+                                         },
+                                         [&](Screen& s) {
+                                             EXPECT_EQ(Dialog(s), nullptr);
+                                             EXPECT_EQ(g_leftColor.red, std::stoi(picked));
+                                         }})));
 }
 
 POINT CloseBoxOf(HWND dialog) {
@@ -338,60 +339,59 @@ TEST_P(DismissTest, EscapeKeepsTheDialogAndClosingStoresNothing) {
                                         EXPECT_EQ(MainSeen(s), kDefaultMain);
                                         EXPECT_TRUE(ShowsFocusLook(s, g_hColorButton));
                                     }});
-    EXPECT_EQ(result.steps_run, 6u);
-    EXPECT_FALSE(result.finished);
+    EXPECT_TRUE(StepsRanOut(result));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DismissTest, ::testing::ValuesIn(kDismissCases), CaseName<DismissCase>);
 
 TEST_F(ProgramTest, ClickingSubmitStoresToo) {
-    run_winmain({OpenDialog(), SetInto(0, "5"),
-                 [](Screen& s) {
-                     RECT rect = {};
-                     GetWindowRect(GetDlgItem(Dialog(s), IDOK), &rect);
-                     s.click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-                 },
-                 [](Screen& s) {
-                     EXPECT_EQ(Dialog(s), nullptr);
-                     EXPECT_EQ(g_mainColor.red, 5);
-                     EXPECT_EQ(MainSeen(s), RGB(5, 233, 216));
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({OpenDialog(), SetInto(0, "5"),
+                                         [](Screen& s) {
+                                             RECT rect = {};
+                                             GetWindowRect(GetDlgItem(Dialog(s), IDOK), &rect);
+                                             s.click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+                                         },
+                                         [](Screen& s) {
+                                             EXPECT_EQ(Dialog(s), nullptr);
+                                             EXPECT_EQ(g_mainColor.red, 5);
+                                             EXPECT_EQ(MainSeen(s), RGB(5, 233, 216));
+                                         }})));
 }
 
 // A stored 300 is shown as 300 at the next opening while the window paints with 44.
 TEST_F(ProgramTest, ReopeningShowsTheStoredIntegerUnchanged) {
-    run_winmain({OpenDialog(), SetInto(0, "300"), Submit(), OpenDialog(), [](Screen& s) {
-                     ASSERT_NE(Dialog(s), nullptr);
-                     EXPECT_EQ(WindowText(g_hComboBoxes[0]), "300");
-                     EXPECT_EQ(MainSeen(s), RGB(44, 233, 216));
-                     EXPECT_EQ(SendMessageA(g_hComboBoxes[0], CB_GETCOUNT, 0, 0), 256);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({OpenDialog(), SetInto(0, "300"), Submit(), OpenDialog(), [](Screen& s) {
+                                             ASSERT_NE(Dialog(s), nullptr);
+                                             EXPECT_EQ(WindowText(g_hComboBoxes[0]), "300");
+                                             EXPECT_EQ(MainSeen(s), RGB(44, 233, 216));
+                                             EXPECT_EQ(SendMessageA(g_hComboBoxes[0], CB_GETCOUNT, 0, 0), 256);
+                                         }})));
 }
 
 // Settings changed behind the windows' backs show only once Submit invalidates all three.
 TEST_F(ProgramTest, SubmitWithoutChangesRepaintsAllThreeWindows) {
-    run_winmain({[](Screen&) {
-                     g_mainColor = {0, 0, 0};
-                     g_leftColor = {0, 0, 255};
-                     g_rightColor = {255, 0, 0};
-                 },
-                 OpenDialog(),
-                 [](Screen& s) {
-                     EXPECT_EQ(WindowText(g_hComboBoxes[5]), "255");
-                     EXPECT_EQ(WindowText(g_hComboBoxes[6]), "255");
-                     EXPECT_EQ(LeftSeen(s), kWhite);
-                     EXPECT_EQ(RightSeen(s), kWhite);
-                     EXPECT_EQ(MainSeen(s), kDefaultMain);
-                     s.key(VK_RETURN);
-                 },
-                 [](Screen& s) {
-                     EXPECT_EQ(Dialog(s), nullptr);
-                     EXPECT_EQ(MainSeen(s), RGB(0, 0, 0));
-                     EXPECT_EQ(LeftSeen(s), RGB(0, 0, 255));
-                     EXPECT_EQ(RightSeen(s), RGB(255, 0, 0));
-                     ExpectHeaderInComplement(s);
-                     EXPECT_TRUE(ShowsFocusLook(s, g_hColorButton));
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen&) {
+                                             g_mainColor = {0, 0, 0};
+                                             g_leftColor = {0, 0, 255};
+                                             g_rightColor = {255, 0, 0};
+                                         },
+                                         OpenDialog(),
+                                         [](Screen& s) {
+                                             EXPECT_EQ(WindowText(g_hComboBoxes[5]), "255");
+                                             EXPECT_EQ(WindowText(g_hComboBoxes[6]), "255");
+                                             EXPECT_EQ(LeftSeen(s), kWhite);
+                                             EXPECT_EQ(RightSeen(s), kWhite);
+                                             EXPECT_EQ(MainSeen(s), kDefaultMain);
+                                             s.key(VK_RETURN);
+                                         },
+                                         [](Screen& s) {
+                                             EXPECT_EQ(Dialog(s), nullptr);
+                                             EXPECT_EQ(MainSeen(s), RGB(0, 0, 0));
+                                             EXPECT_EQ(LeftSeen(s), RGB(0, 0, 255));
+                                             EXPECT_EQ(RightSeen(s), RGB(255, 0, 0));
+                                             ExpectHeaderInComplement(s);
+                                             EXPECT_TRUE(ShowsFocusLook(s, g_hColorButton));
+                                         }})));
 }
 
 }  // namespace

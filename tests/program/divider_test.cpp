@@ -168,9 +168,7 @@ TEST_P(DragTest, MovesTheDividerOnlyAsTheRulesSay) {
         });
     }
     steps.push_back([&c](Screen& s) { ExpectPanesAround(s, c.acts.back().divider); });
-    RunResult result = run_winmain(steps);
-    EXPECT_EQ(result.steps_run, steps.size());
-    EXPECT_FALSE(result.finished);
+    EXPECT_TRUE(StepsRanOut(run_winmain(steps)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DragTest, ::testing::ValuesIn(kDragCases), CaseName<DragCase>);
@@ -185,33 +183,33 @@ int ChangedInColumn(const Screen& s, int x, COLORREF color) {
 
 // The dotted rectangle covers columns D - 4 to D + 1; drawing it again at the old place removes it.
 TEST_F(ProgramTest, TrackingRectangleFollowsThePointerAndLeavesNoTrace) {
-    run_winmain({Press(200, kBandY),
-                 [](Screen& s) {
-                     int dotted = ChangedInColumn(s, 201, kDefaultMain);
-                     EXPECT_GT(dotted, 100);
-                     EXPECT_LT(dotted, 260);
-                 },
-                 Move(300, kGapY),
-                 [](Screen& s) {
-                     EXPECT_EQ(ChangedInColumn(s, 201, kDefaultMain), 0);
-                     EXPECT_GT(ChangedInColumn(s, 296, kWhite), 100);
-                     EXPECT_GT(ChangedInColumn(s, 301, kWhite), 100);
-                     EXPECT_EQ(ChangedInColumn(s, 295, kWhite), 0);
-                     EXPECT_EQ(ChangedInColumn(s, 302, kWhite), 0);
-                 },
-                 Move(350, kGapY),
-                 [](Screen& s) {
-                     EXPECT_EQ(ChangedInColumn(s, 296, kWhite), 0);
-                     EXPECT_EQ(ChangedInColumn(s, 301, kWhite), 0);
-                     EXPECT_GT(ChangedInColumn(s, 346, kWhite), 100);
-                 },
-                 Release(),
-                 [](Screen& s) {
-                     EXPECT_EQ(ChangedInColumn(s, 340, kWhite), 0);
-                     EXPECT_EQ(ChangedInColumn(s, 351, kDefaultMain), 0);
-                     EXPECT_EQ(ChangedInColumn(s, 360, kWhite), 0);
-                     ExpectPanesAround(s, 350);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({Press(200, kBandY),
+                                         [](Screen& s) {
+                                             int dotted = ChangedInColumn(s, 201, kDefaultMain);
+                                             EXPECT_GT(dotted, 100);
+                                             EXPECT_LT(dotted, 260);
+                                         },
+                                         Move(300, kGapY),
+                                         [](Screen& s) {
+                                             EXPECT_EQ(ChangedInColumn(s, 201, kDefaultMain), 0);
+                                             EXPECT_GT(ChangedInColumn(s, 296, kWhite), 100);
+                                             EXPECT_GT(ChangedInColumn(s, 301, kWhite), 100);
+                                             EXPECT_EQ(ChangedInColumn(s, 295, kWhite), 0);
+                                             EXPECT_EQ(ChangedInColumn(s, 302, kWhite), 0);
+                                         },
+                                         Move(350, kGapY),
+                                         [](Screen& s) {
+                                             EXPECT_EQ(ChangedInColumn(s, 296, kWhite), 0);
+                                             EXPECT_EQ(ChangedInColumn(s, 301, kWhite), 0);
+                                             EXPECT_GT(ChangedInColumn(s, 346, kWhite), 100);
+                                         },
+                                         Release(),
+                                         [](Screen& s) {
+                                             EXPECT_EQ(ChangedInColumn(s, 340, kWhite), 0);
+                                             EXPECT_EQ(ChangedInColumn(s, 351, kDefaultMain), 0);
+                                             EXPECT_EQ(ChangedInColumn(s, 360, kWhite), 0);
+                                             ExpectPanesAround(s, 350);
+                                         }})));
 }
 
 struct HoverCase {
@@ -236,11 +234,11 @@ class HoverTest : public ProgramTest, public ::testing::WithParamInterface<Hover
 
 TEST_P(HoverTest, ShowsTheSizingCursorOnlyOverTheZoneInRange) {
     const HoverCase& c = GetParam();
-    run_winmain({StartAt(c.divider), Move(c.x, c.y), [&](Screen&) {
-                     HCURSOR expected = c.sizing ? g_hSizeCursor : LoadCursorA(NULL, IDC_ARROW);
-                     EXPECT_EQ(GetCursor(), expected);
-                     EXPECT_EQ(g_dragging, 0);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({StartAt(c.divider), Move(c.x, c.y), [&](Screen&) {
+                                             HCURSOR expected = c.sizing ? g_hSizeCursor : LoadCursorA(NULL, IDC_ARROW);
+                                             EXPECT_EQ(GetCursor(), expected);
+                                             EXPECT_EQ(g_dragging, 0);
+                                         }})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HoverTest, ::testing::ValuesIn(kHoverCases), CaseName<HoverCase>);
@@ -287,12 +285,12 @@ class ClickTest : public ProgramTest, public ::testing::WithParamInterface<Click
 // again and the whole client area repaints.
 TEST_P(ClickTest, LaysTheChildrenOutAgain) {
     const ClickCase& c = GetParam();
-    run_winmain({StartCounting(), c.input, [&](Screen& s) {
-                     EXPECT_EQ(g_sizeMessages, c.size_messages);
-                     EXPECT_EQ(g_dragging, 0);
-                     EXPECT_EQ(g_dividerX, 200);
-                     ExpectPanesAround(s, 200);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({StartCounting(), c.input, [&](Screen& s) {
+                                             EXPECT_EQ(g_sizeMessages, c.size_messages);
+                                             EXPECT_EQ(g_dragging, 0);
+                                             EXPECT_EQ(g_dividerX, 200);
+                                             ExpectPanesAround(s, 200);
+                                         }})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClickTest, ::testing::ValuesIn(kClickCases), CaseName<ClickCase>);

@@ -101,7 +101,7 @@ class ZoomTest : public ProgramTest, public ::testing::WithParamInterface<ZoomCa
 TEST_P(ZoomTest, FillsTheScreenAndRestoresTheFrameAndDivider) {
     const ZoomCase& c = GetParam();
     bool restored = false;
-    run_winmain(
+    EXPECT_TRUE(StepsRanOut(run_winmain(
         {[](Screen& s) {
              RECT start = s.window_rect(g_hMainWnd);
              EXPECT_TRUE(EqualRect(&start, &kRestored));
@@ -140,7 +140,7 @@ TEST_P(ZoomTest, FillsTheScreenAndRestoresTheFrameAndDivider) {
              EXPECT_EQ(ClientPixel(s, 150, 300), kWhite);
              EXPECT_EQ(ClientPixel(s, 500, 500), kDefaultMain);
              EXPECT_EQ(WindowText(g_hHeader), kInstruction);
-         }});
+         }})));
     EXPECT_TRUE(restored);
 }
 
@@ -173,8 +173,7 @@ TEST_F(ProgramTest, MinimiseBoxLeavesAnEmptyClientTheProgramSurvives) {
                                         EXPECT_EQ(g_hFocusButton, g_hCloseButton);
                                         s.key(VK_RETURN);
                                     }});
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(QuitWith(result, 0));
 }
 
 // --- The system menu and Alt+F4 ---------------------------------------------------------------
@@ -215,30 +214,35 @@ TEST_P(SystemKeyTest, ReachesThePlatformNotTheKeyHandler) {
     const SystemKeyCase& c = GetParam();
     HWND focus = NULL;
     bool looked = false;
-    RunResult result = run_winmain({[&](Screen& s) {
-                                        focus = g_hFocusButton;
-                                        c.keys(s);
-                                    },
-                                    [&](Screen& s) {
-                                        looked = true;
-                                        EXPECT_EQ(OpenMenu() != NULL, c.menu_open);
-                                        EXPECT_EQ(s.find_window("RGB Values"), nullptr);
-                                        EXPECT_EQ(g_hFocusButton, focus);
-                                        EXPECT_FALSE(IsZoomed(g_hMainWnd));
-                                        if (c.menu_open) s.key(VK_ESCAPE);
-                                    },
-                                    [&](Screen& s) {
-                                        EXPECT_EQ(OpenMenu(), nullptr);
-                                        EXPECT_EQ(s.find_window("RGB Values"), nullptr);
-                                        EXPECT_EQ(g_hFocusButton, focus);
-                                        EXPECT_TRUE(ShowsFocusLook(s, g_hColorButton));
-                                    }});
-    EXPECT_EQ(result.finished, c.closes);
+    std::vector<Step> steps = {[&](Screen& s) {
+        focus = g_hFocusButton;
+        c.keys(s);
+    }};
+    // After a close the program waits no more, so the looks would never run.
+    if (!c.closes) {
+        steps.push_back([&](Screen& s) {
+            looked = true;
+            EXPECT_EQ(OpenMenu() != NULL, c.menu_open);
+            EXPECT_EQ(s.find_window("RGB Values"), nullptr);
+            EXPECT_EQ(g_hFocusButton, focus);
+            EXPECT_FALSE(IsZoomed(g_hMainWnd));
+            if (c.menu_open) s.key(VK_ESCAPE);
+        });
+        steps.push_back([&](Screen& s) {
+            EXPECT_EQ(OpenMenu(), nullptr);
+            EXPECT_EQ(s.find_window("RGB Values"), nullptr);
+            EXPECT_EQ(g_hFocusButton, focus);
+            EXPECT_TRUE(ShowsFocusLook(s, g_hColorButton));
+        });
+    }
+    RunResult result = run_winmain(steps);
     EXPECT_EQ(looked, !c.closes);
     if (c.closes) {
-        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_TRUE(QuitWith(result, 0));
         EXPECT_EQ(g_hHeaderBrush, nullptr);
         EXPECT_EQ(plat::testing::screen().find_window("Vandrell window with dynamic color changing"), nullptr);
+    } else {
+        EXPECT_TRUE(StepsRanOut(result));
     }
 }
 

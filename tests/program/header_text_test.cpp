@@ -49,7 +49,7 @@ TEST_P(RepaintTest, BringsBackTheInstruction) {
         EXPECT_EQ(s.find_window("RGB Values"), nullptr);
         EXPECT_EQ(WindowText(g_hHeader), kInstruction);
     });
-    run_winmain(steps);
+    EXPECT_TRUE(StepsRanOut(run_winmain(steps)));
     EXPECT_TRUE(checked);
 }
 
@@ -121,26 +121,28 @@ class EllipsisTest : public ProgramTest, public ::testing::WithParamInterface<Wi
 
 TEST_P(EllipsisTest, CutsTheTextOnlyWhenTheBandIsTooNarrow) {
     const WidthCase& c = GetParam();
-    run_winmain({[&](Screen&) {
-                     RECT rect = {};
-                     GetWindowRect(g_hMainWnd, &rect);
-                     MoveWindow(g_hMainWnd, rect.left, rect.top, c.window_width, 600, TRUE);
-                 },
-                 [&](Screen& s) {
-                     SIZE client = ClientSize(g_hMainWnd);
-                     EXPECT_EQ(ChildBox(g_hHeader), (Box{0, 0, client.cx, 80}));
-                     EXPECT_EQ(WindowText(g_hHeader), kInstruction) << "only the look is cut";
-                     s.save_png(::testing::TempDir() + "header_" + c.name + ".png", s.window_rect(g_hHeader));
-                     std::vector<InkRun> runs = InkRuns(s);
-                     ASSERT_GE(runs.size(), 4u);
-                     EXPECT_EQ(EndsWithDots(runs), c.cut);
-                     // Centred, and no glyph touches either edge of the band.
-                     int left_gap = runs.front().left, right_gap = client.cx - runs.back().right;
-                     EXPECT_GT(left_gap, 0);
-                     EXPECT_GT(right_gap, 0);
-                     EXPECT_LE(std::abs(left_gap - right_gap), 4);
-                     EXPECT_NEAR((runs.front().top + runs.back().bottom) / 2.0, 40, 8);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[&](Screen&) {
+                                             RECT rect = {};
+                                             GetWindowRect(g_hMainWnd, &rect);
+                                             MoveWindow(g_hMainWnd, rect.left, rect.top, c.window_width, 600, TRUE);
+                                         },
+                                         [&](Screen& s) {
+                                             SIZE client = ClientSize(g_hMainWnd);
+                                             EXPECT_EQ(ChildBox(g_hHeader), (Box{0, 0, client.cx, 80}));
+                                             EXPECT_EQ(WindowText(g_hHeader), kInstruction) << "only the look is cut";
+                                             s.save_png(::testing::TempDir() + "header_" + c.name + ".png",
+                                                        s.window_rect(g_hHeader));
+                                             std::vector<InkRun> runs = InkRuns(s);
+                                             ASSERT_GE(runs.size(), 4u);
+                                             EXPECT_EQ(EndsWithDots(runs), c.cut);
+                                             // Centred, and no glyph touches either edge of the band.
+                                             int left_gap = runs.front().left,
+                                                 right_gap = client.cx - runs.back().right;
+                                             EXPECT_GT(left_gap, 0);
+                                             EXPECT_GT(right_gap, 0);
+                                             EXPECT_LE(std::abs(left_gap - right_gap), 4);
+                                             EXPECT_NEAR((runs.front().top + runs.back().bottom) / 2.0, 40, 8);
+                                         }})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, EllipsisTest, ::testing::ValuesIn(kWidthCases), CaseName<WidthCase>);
@@ -172,8 +174,7 @@ TEST_F(ProgramTest, NullHeaderHarmsNothing) {
                                         EXPECT_TRUE(ShowsFocusLook(s, g_hCloseButton));
                                         s.key(VK_RETURN);
                                     }});
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(QuitWith(result, 0));
 }
 
 // --- One brush however often the header asks --------------------------------------------------
@@ -204,22 +205,22 @@ TEST_P(HeaderBrushTest, AThousandColorRequestsKeepOneBrush) {
     const RequestCase& c = GetParam();
     size_t after_first = 0;
     HBRUSH first = NULL;
-    run_winmain({[&](Screen&) {
-                     first = g_hHeaderBrush;
-                     c.request(0);
-                     after_first = live_objects().brushes;
-                     for (int i = 1; i < 1000; ++i)
-                         c.request(i);
-                     EXPECT_EQ(live_objects().brushes, after_first);
-                     InvalidateRect(g_hHeader, NULL, TRUE);
-                 },
-                 [&](Screen& s) {
-                     EXPECT_EQ(live_objects().brushes, after_first);
-                     EXPECT_NE(g_hHeaderBrush, nullptr);
-                     // The brush in use is live: the band still shows the main color.
-                     EXPECT_EQ(ClientPixel(s, 3, 3), kDefaultMain);
-                     EXPECT_EQ(ClientPixel(s, 788, 76), kDefaultMain);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[&](Screen&) {
+                                             first = g_hHeaderBrush;
+                                             c.request(0);
+                                             after_first = live_objects().brushes;
+                                             for (int i = 1; i < 1000; ++i)
+                                                 c.request(i);
+                                             EXPECT_EQ(live_objects().brushes, after_first);
+                                             InvalidateRect(g_hHeader, NULL, TRUE);
+                                         },
+                                         [&](Screen& s) {
+                                             EXPECT_EQ(live_objects().brushes, after_first);
+                                             EXPECT_NE(g_hHeaderBrush, nullptr);
+                                             // The brush in use is live: the band still shows the main color.
+                                             EXPECT_EQ(ClientPixel(s, 3, 3), kDefaultMain);
+                                             EXPECT_EQ(ClientPixel(s, 788, 76), kDefaultMain);
+                                         }})));
     EXPECT_NE(first, nullptr);
 }
 

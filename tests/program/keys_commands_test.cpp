@@ -105,15 +105,15 @@ void ExpectOutcome(const KeyCase& c, Screen& s) {
 TEST_P(KeyTest, ActsAsThePersonAsked) {
     const KeyCase& c = GetParam();
     std::vector<Step> steps = c.inputs;
-    steps.push_back([&c](Screen& s) { ExpectOutcome(c, s); });
+    // A closed program waits no more, so the look at the outcome would never run.
+    if (c.outcome != Outcome::Closed) steps.push_back([&c](Screen& s) { ExpectOutcome(c, s); });
     RunResult result = run_winmain(steps);
-    EXPECT_EQ(result.finished, c.outcome == Outcome::Closed);
     if (c.outcome == Outcome::Closed) {
-        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_TRUE(QuitWith(result, 0));
         EXPECT_FALSE(IsWindow(g_hMainWnd));
         EXPECT_EQ(g_hHeaderBrush, nullptr);
     } else {
-        EXPECT_EQ(result.steps_run, steps.size());
+        EXPECT_TRUE(StepsRanOut(result));
     }
 }
 
@@ -122,44 +122,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyTest, ::testing::ValuesIn(kKeyCases), CaseNam
 // Two Tabs leave the buttons looking exactly as at start-up.
 TEST_F(ProgramTest, TwoTabsRestoreTheButtonsPixelForPixel) {
     std::string color, close;
-    run_winmain({[&](Screen& s) {
-                     color = Snapshot(s, g_hColorButton);
-                     close = Snapshot(s, g_hCloseButton);
-                 },
-                 Key(VK_TAB),
-                 [&](Screen& s) {
-                     EXPECT_NE(Snapshot(s, g_hColorButton), color);
-                     EXPECT_NE(Snapshot(s, g_hCloseButton), close);
-                 },
-                 Key(VK_TAB),
-                 [&](Screen& s) {
-                     EXPECT_EQ(Snapshot(s, g_hColorButton), color);
-                     EXPECT_EQ(Snapshot(s, g_hCloseButton), close);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[&](Screen& s) {
+                                             color = Snapshot(s, g_hColorButton);
+                                             close = Snapshot(s, g_hCloseButton);
+                                         },
+                                         Key(VK_TAB),
+                                         [&](Screen& s) {
+                                             EXPECT_NE(Snapshot(s, g_hColorButton), color);
+                                             EXPECT_NE(Snapshot(s, g_hCloseButton), close);
+                                         },
+                                         Key(VK_TAB),
+                                         [&](Screen& s) {
+                                             EXPECT_EQ(Snapshot(s, g_hColorButton), color);
+                                             EXPECT_EQ(Snapshot(s, g_hCloseButton), close);
+                                         }})));
 }
 
 // Return on a disabled focus button does nothing.
 TEST_F(ProgramTest, ReturnOnADisabledButtonDoesNothing) {
     RunResult result = run_winmain({[](Screen&) { EnableWindow(g_hColorButton, FALSE); }, Key(VK_RETURN),
                                     [](Screen& s) { EXPECT_EQ(s.find_window(kDialogTitle), nullptr); }});
-    EXPECT_EQ(result.steps_run, 3u);
-    EXPECT_FALSE(result.finished);
+    EXPECT_TRUE(StepsRanOut(result));
 }
 
 // The dialog is modal: while it is open the main window takes no input, but still repaints.
 TEST_F(ProgramTest, DialogIsModalWhileTheMainWindowStillRepaints) {
-    run_winmain({Key(VK_RETURN),
-                 [](Screen& s) {
-                     ASSERT_NE(s.find_window(kDialogTitle), nullptr);
-                     EXPECT_FALSE(IsWindowEnabled(g_hMainWnd));
-                     EXPECT_EQ(WindowText(g_hHeader), kDialogHeader);
-                     ClickButton (&g_hCloseButton)(s);
-                 },
-                 [](Screen& s) {
-                     EXPECT_TRUE(IsWindow(g_hMainWnd));
-                     EXPECT_NE(s.find_window(kDialogTitle), nullptr);
-                     EXPECT_EQ(ClientPixel(s, 50, 500), kDefaultMain);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({Key(VK_RETURN),
+                                         [](Screen& s) {
+                                             ASSERT_NE(s.find_window(kDialogTitle), nullptr);
+                                             EXPECT_FALSE(IsWindowEnabled(g_hMainWnd));
+                                             EXPECT_EQ(WindowText(g_hHeader), kDialogHeader);
+                                             ClickButton (&g_hCloseButton)(s);
+                                         },
+                                         [](Screen& s) {
+                                             EXPECT_TRUE(IsWindow(g_hMainWnd));
+                                             EXPECT_NE(s.find_window(kDialogTitle), nullptr);
+                                             EXPECT_EQ(ClientPixel(s, 50, 500), kDefaultMain);
+                                         }})));
 }
 
 }  // namespace

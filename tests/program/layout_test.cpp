@@ -31,12 +31,12 @@ TEST_F(LayoutTest, PlacesTheChildrenForTheDefaultClientAndDivider) {
         {"Close button", &g_hCloseButton, {692, 516, 80, 26}},
         {"header", &g_hHeader, {0, 0, 792, 80}},
     };
-    run_winmain({[&](Screen&) {
+    EXPECT_TRUE(StepsRanOut(run_winmain({[&](Screen&) {
         SIZE client = ClientSize(g_hMainWnd);
         ASSERT_EQ(client.cx, 792);
         ASSERT_EQ(client.cy, 566);
         ExpectRows(rows, std::size(rows));
-    }});
+    }})));
 }
 
 TEST_F(LayoutTest, FollowsTheDividerAtTheNextSizeMessage) {
@@ -47,16 +47,16 @@ TEST_F(LayoutTest, FollowsTheDividerAtTheNextSizeMessage) {
         {"Close button", &g_hCloseButton, {692, 516, 80, 26}},
         {"header", &g_hHeader, {0, 0, 792, 80}},
     };
-    run_winmain({[](Screen&) {
-                     g_dividerX = 350;
-                     PostMessageA(g_hMainWnd, WM_SIZE, SIZE_RESTORED, 0);
-                 },
-                 [&](Screen& s) {
-                     ExpectRows(rows, std::size(rows));
-                     EXPECT_EQ(ClientPixel(s, 349, 300), kDefaultMain);
-                     EXPECT_EQ(ClientPixel(s, 340, 300), kWhite);
-                     EXPECT_EQ(ClientPixel(s, 360, 300), kWhite);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen&) {
+                                             g_dividerX = 350;
+                                             PostMessageA(g_hMainWnd, WM_SIZE, SIZE_RESTORED, 0);
+                                         },
+                                         [&](Screen& s) {
+                                             ExpectRows(rows, std::size(rows));
+                                             EXPECT_EQ(ClientPixel(s, 349, 300), kDefaultMain);
+                                             EXPECT_EQ(ClientPixel(s, 340, 300), kWhite);
+                                             EXPECT_EQ(ClientPixel(s, 360, 300), kWhite);
+                                         }})));
 }
 
 // The formulas of the layout, for a client of any size.
@@ -74,43 +74,44 @@ void ExpectLayoutFor(SIZE client, int d) {
 
 TEST_F(LayoutTest, MaximiseAndRestoreLayTheChildrenOutAgain) {
     RECT before = {};
-    run_winmain({[&](Screen&) {
-                     GetWindowRect(g_hMainWnd, &before);
-                     PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-                 },
-                 [](Screen& s) {
-                     EXPECT_TRUE(IsZoomed(g_hMainWnd));
-                     SIZE client = ClientSize(g_hMainWnd);
-                     EXPECT_GT(client.cx, 792);
-                     EXPECT_GT(client.cy, 566);
-                     EXPECT_EQ(g_dividerX, 200);
-                     ExpectLayoutFor(client, 200);
-                     // The buttons follow the bottom-right corner; the main color fills below the panes.
-                     EXPECT_EQ(ClientPixel(s, 300, client.cy - 70), kDefaultMain);
-                     EXPECT_EQ(ClientPixel(s, client.cx - 300, 300), kWhite);
-                     PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-                 },
-                 [&](Screen& s) {
-                     EXPECT_FALSE(IsZoomed(g_hMainWnd));
-                     RECT after = s.window_rect(g_hMainWnd);
-                     EXPECT_TRUE(EqualRect(&after, &before));
-                     ExpectLayoutFor({792, 566}, 200);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[&](Screen&) {
+                                             GetWindowRect(g_hMainWnd, &before);
+                                             PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+                                         },
+                                         [](Screen& s) {
+                                             EXPECT_TRUE(IsZoomed(g_hMainWnd));
+                                             SIZE client = ClientSize(g_hMainWnd);
+                                             EXPECT_GT(client.cx, 792);
+                                             EXPECT_GT(client.cy, 566);
+                                             EXPECT_EQ(g_dividerX, 200);
+                                             ExpectLayoutFor(client, 200);
+                                             // The buttons follow the bottom-right corner; the main color fills below
+                                             // the panes.
+                                             EXPECT_EQ(ClientPixel(s, 300, client.cy - 70), kDefaultMain);
+                                             EXPECT_EQ(ClientPixel(s, client.cx - 300, 300), kWhite);
+                                             PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+                                         },
+                                         [&](Screen& s) {
+                                             EXPECT_FALSE(IsZoomed(g_hMainWnd));
+                                             RECT after = s.window_rect(g_hMainWnd);
+                                             EXPECT_TRUE(EqualRect(&after, &before));
+                                             ExpectLayoutFor({792, 566}, 200);
+                                         }})));
 }
 
 // While minimised the client is empty and the formulas give negative sizes; restoring brings
 // the layout back.
 TEST_F(LayoutTest, SurvivesMinimiseAndRestore) {
-    run_winmain({[](Screen&) { PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); },
-                 [](Screen&) {
-                     EXPECT_TRUE(IsIconic(g_hMainWnd));
-                     PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-                 },
-                 [](Screen& s) {
-                     EXPECT_FALSE(IsIconic(g_hMainWnd));
-                     ExpectLayoutFor({792, 566}, 200);
-                     EXPECT_EQ(ClientPixel(s, 100, 300), kWhite);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen&) { PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+                                         [](Screen&) {
+                                             EXPECT_TRUE(IsIconic(g_hMainWnd));
+                                             PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+                                         },
+                                         [](Screen& s) {
+                                             EXPECT_FALSE(IsIconic(g_hMainWnd));
+                                             ExpectLayoutFor({792, 566}, 200);
+                                             EXPECT_EQ(ClientPixel(s, 100, 300), kWhite);
+                                         }})));
 }
 
 struct ShowCase {
@@ -149,7 +150,7 @@ TEST_P(ShowTest, StartsInTheAskedStateAndRestores) {
                                         EXPECT_EQ(ClientPixel(s, 300, 500), kDefaultMain);
                                     }},
                                    options);
-    EXPECT_EQ(result.steps_run, 2u);
+    EXPECT_TRUE(StepsRanOut(result));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ShowTest, ::testing::ValuesIn(kShowCases), CaseName<ShowCase>);

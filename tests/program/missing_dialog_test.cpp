@@ -43,8 +43,7 @@ TEST_F(ProgramTest, WithoutTheDialogReturnDoesNothingAndTheWindowWorks) {
                                     }},
                                    options);
     EXPECT_EQ(looks, 2);
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(QuitWith(result, 0));
     EXPECT_EQ(g_hHeaderBrush, nullptr);
 }
 

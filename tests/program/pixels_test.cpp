@@ -46,7 +46,7 @@ void ExpectHeaderIn(const Screen& s, COLORREF background, COLORREF text) {
 
 // Dark text (19, 22, 39) on the default main color, centred in the 80-pixel band.
 TEST_F(PixelsTest, HeaderShowsTheInstructionInTheComplementOfTheMainColor) {
-    run_winmain({[](Screen& s) { ExpectHeaderIn(s, kDefaultMain, RGB(19, 22, 39)); }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen& s) { ExpectHeaderIn(s, kDefaultMain, RGB(19, 22, 39)); }})));
 }
 
 struct MainColorCase {
@@ -66,15 +66,15 @@ class MainColorTest : public ProgramTest, public ::testing::WithParamInterface<M
 // Every paint reads the setting afresh, for the client area and for the header.
 TEST_P(MainColorTest, RepaintsTheBandAndHeaderInTheNewColor) {
     const MainColorCase& c = GetParam();
-    run_winmain({[&](Screen&) {
-                     g_mainColor = c.color;
-                     InvalidateRect(g_hMainWnd, NULL, TRUE);
-                 },
-                 [&](Screen& s) {
-                     EXPECT_EQ(ClientPixel(s, 300, 500), c.background);
-                     EXPECT_EQ(ClientPixel(s, 199, 300), c.background);
-                     ExpectHeaderIn(s, c.background, c.text);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[&](Screen&) {
+                                             g_mainColor = c.color;
+                                             InvalidateRect(g_hMainWnd, NULL, TRUE);
+                                         },
+                                         [&](Screen& s) {
+                                             EXPECT_EQ(ClientPixel(s, 300, 500), c.background);
+                                             EXPECT_EQ(ClientPixel(s, 199, 300), c.background);
+                                             ExpectHeaderIn(s, c.background, c.text);
+                                         }})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Colors, MainColorTest, ::testing::ValuesIn(kMainColorCases), CaseName<MainColorCase>);
@@ -95,11 +95,11 @@ void ExpectPaneInsideEdges(const Screen& s, HWND pane, COLORREF color) {
 }
 
 TEST_F(PixelsTest, PanesFillInsideTheirSunkenEdges) {
-    run_winmain({[](Screen& s) {
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen& s) {
         EXPECT_EQ(GetWindowLongA(g_hLeftPane, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
         ExpectPaneInsideEdges(s, g_hLeftPane, kWhite);
         ExpectPaneInsideEdges(s, g_hRightPane, kWhite);
-    }});
+    }})));
 }
 
 struct PaneColorCase {
@@ -119,23 +119,23 @@ class PaneColorTest : public ProgramTest, public ::testing::WithParamInterface<P
 // The panes read their settings at every paint; the class brushes keep the start-up white.
 TEST_P(PaneColorTest, PaintsEachPaneInItsOwnSetting) {
     const PaneColorCase& c = GetParam();
-    run_winmain({[&](Screen&) {
-                     g_leftColor = c.left;
-                     g_rightColor = c.right;
-                     InvalidateRect(g_hLeftPane, NULL, TRUE);
-                     InvalidateRect(g_hRightPane, NULL, TRUE);
-                 },
-                 [&](Screen& s) {
-                     ExpectPaneInsideEdges(s, g_hLeftPane, c.left_paint);
-                     ExpectPaneInsideEdges(s, g_hRightPane, c.right_paint);
-                     EXPECT_EQ(ClientPixel(s, 300, 500), kDefaultMain);
-                 }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[&](Screen&) {
+                                             g_leftColor = c.left;
+                                             g_rightColor = c.right;
+                                             InvalidateRect(g_hLeftPane, NULL, TRUE);
+                                             InvalidateRect(g_hRightPane, NULL, TRUE);
+                                         },
+                                         [&](Screen& s) {
+                                             ExpectPaneInsideEdges(s, g_hLeftPane, c.left_paint);
+                                             ExpectPaneInsideEdges(s, g_hRightPane, c.right_paint);
+                                             EXPECT_EQ(ClientPixel(s, 300, 500), kDefaultMain);
+                                         }})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Colors, PaneColorTest, ::testing::ValuesIn(kPaneColorCases), CaseName<PaneColorCase>);
 
 TEST_F(PixelsTest, ColorButtonShowsTheFocusLookAtStartUp) {
-    run_winmain({[](Screen& s) {
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen& s) {
         EXPECT_EQ(WindowText(g_hCloseButton), "Close");
         EXPECT_EQ(WindowText(g_hColorButton), "Click To Change Window Color");
         EXPECT_TRUE(ShowsFocusLook(s, g_hColorButton));
@@ -144,7 +144,7 @@ TEST_F(PixelsTest, ColorButtonShowsTheFocusLookAtStartUp) {
         EXPECT_NE(GetFocus(), g_hColorButton);
         RECT caption = ScreenRectOf(g_hColorButton);
         EXPECT_GT(CountPixels(s, caption, GetSysColor(COLOR_BTNTEXT)), 20);
-    }});
+    }})));
 }
 
 }  // namespace

@@ -46,20 +46,20 @@ TEST_P(TrackedMoveTest, PresentsAtMostTheTwoTrackingRectangles) {
     plat::HeadlessBackend::PresentCounts counts;
     uint64_t area = 0;
     int divider = 0;
-    run_winmain({[](Screen& s) {
-                     MoveInClient(s, kStart, kGapY);
-                     s.press(1);
-                 },
-                 [&](Screen& s) {
-                     plat::headless_backend()->reset_present_counts();
-                     MoveInClient(s, c.to, kGapY);
-                 },
-                 [&](Screen&) {
-                     counts = plat::headless_backend()->present_counts();
-                     area = TrackingArea();
-                     divider = g_dividerX;
-                 },
-                 [](Screen& s) { s.release(1); }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen& s) {
+                                             MoveInClient(s, kStart, kGapY);
+                                             s.press(1);
+                                         },
+                                         [&](Screen& s) {
+                                             plat::headless_backend()->reset_present_counts();
+                                             MoveInClient(s, c.to, kGapY);
+                                         },
+                                         [&](Screen&) {
+                                             counts = plat::headless_backend()->present_counts();
+                                             area = TrackingArea();
+                                             divider = g_dividerX;
+                                         },
+                                         [](Screen& s) { s.release(1); }})));
     EXPECT_EQ(divider, c.to) << "the move was tracked";
     EXPECT_GT(counts.pixels, 0u) << "the move showed";
     EXPECT_LE(counts.pixels, 2 * area);
@@ -71,16 +71,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrackedMoveTest, ::testing::ValuesIn(kMoveCases)
 // A move outside the drag range changes nothing, so nothing goes to the screen.
 TEST_F(ProgramTest, DroppedMovePresentsNothing) {
     plat::HeadlessBackend::PresentCounts counts;
-    run_winmain({[](Screen& s) {
-                     MoveInClient(s, kStart, kGapY);
-                     s.press(1);
-                 },
-                 [](Screen& s) {
-                     plat::headless_backend()->reset_present_counts();
-                     MoveInClient(s, 120, kGapY);
-                 },
-                 [&](Screen&) { counts = plat::headless_backend()->present_counts(); },
-                 [](Screen& s) { s.release(1); }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen& s) {
+                                             MoveInClient(s, kStart, kGapY);
+                                             s.press(1);
+                                         },
+                                         [](Screen& s) {
+                                             plat::headless_backend()->reset_present_counts();
+                                             MoveInClient(s, 120, kGapY);
+                                         },
+                                         [&](Screen&) { counts = plat::headless_backend()->present_counts(); },
+                                         [](Screen& s) { s.release(1); }})));
     EXPECT_EQ(counts.pixels, 0u);
 }
 
@@ -117,13 +117,13 @@ TEST_F(ProgramTest, ExitAfterFirstFrameEndsOnTheCompleteFirstFrame) {
             setenv("PLAT_EXIT_AFTER_FIRST_FRAME", "1", 1);
             plat::testing::reset_platform();  // registers the platform's exit handlers first
             std::atexit(SaveScreenAtExit);
-            run_winmain({});
-            std::fprintf(stderr, "WinMain went on past its first frame\n");
+            RunResult run = run_winmain({});
+            std::fprintf(stderr, "WinMain went on past its first frame: %s\n", run.describe().c_str());
             _exit(2);
         },
         ::testing::ExitedWithCode(42), "");
     std::vector<uint32_t> idle;
-    run_winmain({[&](Screen&) { idle = plat::headless_backend()->compose(); }});
+    EXPECT_TRUE(StepsRanOut(run_winmain({[&](Screen&) { idle = plat::headless_backend()->compose(); }})));
     std::vector<uint32_t> ending = ReadScreen(g_firstFramePath);
     ASSERT_EQ(ending.size(), idle.size());
     size_t differing = 0;

@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "resources/resource_table.h"
+#include "scenario_checks.h"
 #include "testing/platform_testing.h"
 
 using plat::testing::RunOptions;

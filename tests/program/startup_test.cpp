@@ -43,7 +43,7 @@ TEST_F(StartupTest, RegistersTheThreeClassesFromOneRecord) {
             EXPECT_EQ(brush.lbColor, c.background) << c.name;
         }
     }});
-    EXPECT_EQ(result.steps_run, 1u);
+    EXPECT_TRUE(StepsRanOut(result));
 }
 
 struct CentreCase {
@@ -67,20 +67,20 @@ TEST_P(CentreTest, PlacesTheOuterRectangleInTheMiddle) {
     RunOptions options;
     options.platform.screen_width = c.screen_width;
     options.platform.screen_height = c.screen_height;
-    run_winmain({[&](Screen& s) {
-                    RECT rect = s.window_rect(g_hMainWnd);
-                    EXPECT_EQ(rect.left, c.left);
-                    EXPECT_EQ(rect.top, c.top);
-                    EXPECT_EQ(rect.right - rect.left, 800);
-                    EXPECT_EQ(rect.bottom - rect.top, 600);
-                }},
-                options);
+    EXPECT_TRUE(StepsRanOut(run_winmain({[&](Screen& s) {
+                                            RECT rect = s.window_rect(g_hMainWnd);
+                                            EXPECT_EQ(rect.left, c.left);
+                                            EXPECT_EQ(rect.top, c.top);
+                                            EXPECT_EQ(rect.right - rect.left, 800);
+                                            EXPECT_EQ(rect.bottom - rect.top, 600);
+                                        }},
+                                        options)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CentreTest, ::testing::ValuesIn(kCentreCases), CaseName<CentreCase>);
 
 TEST_F(StartupTest, ShowsTheTitledWindowWithoutASizingBorder) {
-    run_winmain({[](Screen& s) {
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen& s) {
         ASSERT_NE(g_hMainWnd, nullptr);
         EXPECT_EQ(s.find_window(kTitle), g_hMainWnd);
         EXPECT_EQ(WindowText(g_hMainWnd), kTitle);
@@ -94,20 +94,20 @@ TEST_F(StartupTest, ShowsTheTitledWindowWithoutASizingBorder) {
         EXPECT_EQ(g_dragging, 0);
         EXPECT_EQ(g_hFocusButton, g_hColorButton);
         EXPECT_EQ(g_hSizeCursor, LoadCursorA(NULL, IDC_SIZEWE));
-    }});
+    }})));
 }
 
 // The main color shows wherever the main window's own surface is: the divider gap and the band
 // below the panes; the panes start white.
 TEST_F(StartupTest, PaintsTheMainColorAroundWhitePanes) {
-    run_winmain({[](Screen& s) {
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen& s) {
         EXPECT_EQ(ClientPixel(s, 199, 300), kDefaultMain);
         EXPECT_EQ(ClientPixel(s, 200, 486), kDefaultMain);
         EXPECT_EQ(ClientPixel(s, 300, 500), kDefaultMain);
         EXPECT_EQ(ClientPixel(s, 780, 560), kDefaultMain);
         EXPECT_EQ(ClientPixel(s, 100, 300), kWhite);
         EXPECT_EQ(ClientPixel(s, 500, 300), kWhite);
-    }});
+    }})));
 }
 
 struct CloseCase {
@@ -128,8 +128,7 @@ class SystemCloseTest : public ProgramTest, public ::testing::WithParamInterface
 TEST_P(SystemCloseTest, EndsWinMainWithZero) {
     HWND window = NULL;
     RunResult result = run_winmain({[&](Screen&) { window = g_hMainWnd; }, GetParam().close});
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(QuitWith(result, 0));
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(screen().find_window(kTitle), nullptr);
 }
@@ -208,10 +207,10 @@ TEST_P(MissingPaneTest, RunsWithoutThePane) {
 INSTANTIATE_TEST_SUITE_P(Failures, MissingPaneTest, ::testing::ValuesIn(kMissingPaneCases), CaseName<MissingPaneCase>);
 
 TEST_F(StartupTest, AttachesIconGroup134AsTheLargeIcon) {
-    run_winmain({[](Screen&) {
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen&) {
         ASSERT_NE(g_hBigIcon, nullptr);
         EXPECT_EQ((HICON)SendMessageA(g_hMainWnd, WM_GETICON, ICON_BIG, 0), g_hBigIcon);
-    }});
+    }})));
 }
 
 // Without the icon resource the program runs as usual.
@@ -225,8 +224,7 @@ TEST_F(StartupTest, RunsWithoutTheIconResource) {
                                     },
                                     [](Screen&) { PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_CLOSE, 0); }},
                                    options);
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(QuitWith(result, 0));
 }
 
 }  // namespace

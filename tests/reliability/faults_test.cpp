@@ -75,16 +75,17 @@ IconLooks LookAtIcons(HINSTANCE module) {
     HWND plain = NULL;
     RunOptions options;
     options.module = module;
-    run_winmain(
-        {[&](Screen& s) { looks.main = CaptionIcon(s, g_hMainWnd); }, [&](Screen&) { plain = PlainWindowOverMain(); },
-         [&](Screen& s) {
-             looks.plain = CaptionIcon(s, plain);
-             DestroyWindow(plain);
-         },
-         [](Screen& s) {
-             s.chord({VK_MENU, VK_F4});
-         }},
-        options);
+    EXPECT_TRUE(QuitWith(run_winmain({[&](Screen& s) { looks.main = CaptionIcon(s, g_hMainWnd); },
+                                      [&](Screen&) { plain = PlainWindowOverMain(); },
+                                      [&](Screen& s) {
+                                          looks.plain = CaptionIcon(s, plain);
+                                          DestroyWindow(plain);
+                                      },
+                                      [](Screen& s) {
+                                          s.chord({VK_MENU, VK_F4});
+                                      }},
+                                     options),
+                         0));
     return looks;
 }
 
@@ -138,8 +139,7 @@ TEST_F(FaultsTest, WithoutTheDialogTheColorCommandFailsAndTheWindowGoesOn) {
         options);
     EXPECT_EQ(direct, -1);
     EXPECT_EQ(dialogs_seen, 0);
-    EXPECT_TRUE(result.finished) << "Close ended the program";
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(QuitWith(result, 0)) << "Close ended the program";
 }
 
 }  // namespace

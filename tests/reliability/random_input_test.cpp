@@ -20,11 +20,11 @@ namespace {
 
 using plat::testing::live_objects;
 using plat::testing::LiveObjects;
-using plat::testing::run_winmain;
 
 constexpr uint64_t kDefaultSeed = 20261222;
 constexpr uint64_t kDefaultEvents = 100000;
 constexpr uint64_t kCheckEvery = 2000;  // live objects are counted this often
+constexpr int kClosingSteps = 100;      // closing that takes longer than this has failed
 const char kDialogTitle[] = "RGB Values";
 
 // Slack over the counts seen when a run starts: the dialog with its nine boxes, an open list,
@@ -74,7 +74,7 @@ class RandomInput {
 public:
     RandomInput(uint64_t seed, uint64_t events) : rng_(seed), budget_(events) {}
 
-    void Step(Screen& s);
+    bool Step(Screen& s);  // false once closing has taken too many steps
     void StartRun() {
         run_base_set_ = false;
         closing_steps_ = 0;
@@ -98,7 +98,7 @@ private:
     void Drag(Screen& s);
     void KeyAction(Screen& s);
     void WindowCommand();
-    void Close(Screen& s);
+    bool Close(Screen& s);
     void CheckInvariants();
     void CheckLiveObjects();
     void Fail(const std::string& what);
@@ -263,27 +263,28 @@ void RandomInput::Act(Screen& s) {
 
 // With the budget spent: let go of everything, close lists and menus, submit the dialog, then
 // close the main window with Alt+F4 (or, should that not reach it, the system close command).
-void RandomInput::Close(Screen& s) {
-    ++closing_steps_;
+bool RandomInput::Close(Screen& s) {
+    if (++closing_steps_ > kClosingSteps) return false;
     for (int button : {1, 2, 3})
         if (GetAsyncKeyState(kButtonKeys[button - 1]) & 0x8000) s.release(button);
     for (UINT key : kKeys)
         if (GetAsyncKeyState((int)key) & 0x8000) s.key_up(key);
     if (SomePopup(rng_)) {
         s.key(VK_ESCAPE);
-        return;
+        return true;
     }
     if (DialogWindow()) {
         if (closing_steps_ < 20)
             s.key(VK_RETURN);  // Submit; Escape leaves this dialog open
         else
             PostMessageA(DialogWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        return;
+        return true;
     }
     if (closing_steps_ < 40)
         s.chord({VK_MENU, VK_F4});
     else
         PostMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
 }
 
 void RandomInput::Fail(const std::string& what) {
@@ -311,7 +312,7 @@ void RandomInput::CheckLiveObjects() {
              std::to_string(now.fonts));
 }
 
-void RandomInput::Step(Screen& s) {
+bool RandomInput::Step(Screen& s) {
     if (!run_base_set_) {
         run_base_ = live_objects();
         if (events_run_ == 0) first_ = run_base_;
@@ -330,6 +331,7 @@ void RandomInput::Step(Screen& s) {
         next_check_ += kCheckEvery;
         CheckLiveObjects();
     }
+    return true;
 }
 
 class RandomInputTest : public ProgramTest {};
@@ -342,16 +344,16 @@ TEST_F(RandomInputTest, ProgramSurvivesAndKeepsItsInvariants) {
     std::fflush(stdout);
     SCOPED_TRACE("VANDRELL_RANDOM_SEED=" + std::to_string(seed));
     auto input = std::make_shared<RandomInput>(seed, events);
-    std::vector<Step> steps(events + 100, [input](Screen& s) { input->Step(s); });
     int runs = 0;
-    RunResult result;
     do {
         RestoreProgramDefaults();
         input->StartRun();
-        result = run_winmain(steps);
+        uint64_t before = input->events_run();
+        RunResult result = plat::testing::run_winmain_stream([input](Screen& s) { return input->Step(s); });
         ++runs;
-        ASSERT_TRUE(result.finished) << "run " << runs << " did not end";
-        ASSERT_EQ(result.exit_code, 0) << "run " << runs;
+        ASSERT_TRUE(QuitWith(result, 0)) << "run " << runs << " after " << input->events_run() << " events";
+        // A run that took no input would be started again for ever.
+        ASSERT_GT(input->events_run(), before) << "run " << runs << " took no input; " << result.describe();
     } while (input->events_run() < events);
     LiveObjects end = live_objects();
     std::printf(

@@ -114,8 +114,7 @@ TEST_F(SoakTest, DialogCyclesLeakNothing) {
                 (unsigned long long)cycles, Describe(record.first.objects).c_str(), record.first.resident_kb,
                 (unsigned long long)SettledCycle(cycles), record.settled.resident_kb,
                 Describe(record.last.objects).c_str(), record.last.resident_kb);
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(QuitWith(result, 0));
     EXPECT_EQ(record.submitted, cycles) << "each cycle stores its value and closes the dialog";
     EXPECT_TRUE(SameCounts(record.first.objects, record.last.objects))
         << "first: " << Describe(record.first.objects) << "\nlast: " << Describe(record.last.objects);

@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
         },  // closes the program
     };
     plat::testing::RunResult result = plat::testing::run_winmain(steps);
-    if (!result.finished || result.exit_code != 0) {
-        std::fprintf(stderr, "screenshots: the program did not end as expected (%zu steps ran)\n", result.steps_run);
+    if (!result.quit_with(0)) {
+        std::fprintf(stderr, "screenshots: the program did not end as expected: %s\n", result.describe().c_str());
         return 1;
     }
     return saved ? 0 : 1;

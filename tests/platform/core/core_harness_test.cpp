@@ -2,6 +2,7 @@
 // the program waits, nested loops included.
 #include "core_fixture.h"
 #include "core_winmain.h"
+#include "scenario_checks.h"
 
 namespace core_test {
 namespace {
@@ -73,9 +74,8 @@ TEST_F(HarnessTest, StepsRunInsideNestedLoops) {
     };
     plat::testing::RunResult result = plat::testing::run_winmain(steps);
     EXPECT_EQ(depth_seen, (std::vector<int>{1, 2, 2}));
-    EXPECT_TRUE(result.finished) << "the program ended by itself";
+    EXPECT_TRUE(QuitWith(result, 0)) << "the program ended by itself";
     EXPECT_EQ(result.steps_run, 3u);
-    EXPECT_EQ(result.exit_code, 0);
     EXPECT_NE(main, nullptr);
 }
 
@@ -85,7 +85,7 @@ TEST_F(HarnessTest, RunningOutOfStepsEndsTheRunWithMinusOne) {
     plat::testing::RunResult result =
         plat::testing::run_winmain({[&](plat::testing::Screen&) { ++ran; }, [&](plat::testing::Screen&) { ++ran; }});
     EXPECT_EQ(ran, 2);
-    EXPECT_FALSE(result.finished);
+    EXPECT_TRUE(StepsRanOut(result));
     EXPECT_EQ(result.steps_run, 2u);
     EXPECT_EQ(result.exit_code, -1);
 }
@@ -113,6 +113,7 @@ TEST_F(HarnessTest, StepsSeeWhatWasPainted) {
     plat::testing::RunResult result =
         plat::testing::run_winmain({[&](plat::testing::Screen& s) { seen = s.pixel(50, 50); }});
     EXPECT_EQ(seen, RGB(10, 200, 30)) << "the class brush erased the background before the step ran";
+    EXPECT_TRUE(StepsRanOut(result));
     EXPECT_EQ(result.steps_run, 1u);
 }
 
@@ -120,7 +121,7 @@ TEST_F(HarnessTest, ProgramWithoutStepsEndsWhenNothingIsLeft) {
     test_program() = NestingProgram;
     plat::testing::RunResult result = plat::testing::run_winmain({});
     EXPECT_EQ(result.steps_run, 0u);
-    EXPECT_FALSE(result.finished);
+    EXPECT_TRUE(StepsRanOut(result));
 }
 
 }  // namespace
