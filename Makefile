@@ -2,11 +2,12 @@
 #   make run    build the program (optimised) and start it
 #   make test   build everything (debug) and run the whole test suite, end-to-end tests included
 # Further targets: test-asan (the suite under AddressSanitizer and UndefinedBehaviorSanitizer),
-# format-check (the sources follow .clang-format),
+# format-check (the sources follow .clang-format), package (the Debian package, build/package/vandrell_*.deb),
+# package-check (that package, checked by lintian: no error, no warning),
 # bench (the benchmarks), screenshots (the README's pictures, rendered by the program), lint (clang-format
 # and clang-tidy over our sources, see tools/lint.sh), clean.
 
-.PHONY: run test test-asan format-check bench screenshots lint clean
+.PHONY: run test test-asan format-check bench screenshots lint package package-check clean
 
 run:
 	@tools/install-deps.sh run
@@ -47,6 +48,16 @@ lint:
 	@tools/install-deps.sh lint
 	@cmake --preset debug >/dev/null
 	@tools/lint.sh build/debug
+
+package:
+	@tools/install-deps.sh package
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package
+	@cd build/package && cpack -G DEB
+
+package-check:
+	@tools/install-deps.sh package
+	@packaging/check-package.sh
 
 clean:
 	rm -rf build

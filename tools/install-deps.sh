@@ -1,21 +1,24 @@
 #!/bin/sh
 # Installs the Debian packages that building and running (or testing) need, if any are missing.
-# Usage: tools/install-deps.sh run|test|bench|lint
+# Usage: tools/install-deps.sh run|test|bench|lint|package
 # As root it installs them with apt-get; otherwise it prints the command to run and stops.
 set -eu
 
 run_packages="cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
 libpng-dev libx11-dev libxtst-dev fonts-liberation2 fonts-dejavu-core"
-test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb desktop-file-utils dpkg-dev"
+test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb desktop-file-utils appstream man-db
+dpkg-dev"
 bench_packages="$test_packages libsdl2-dev libxcb1-dev libxext-dev libgtk-3-dev python3"
 lint_packages="$test_packages clang-format clang-tidy"
+package_packages="$run_packages dpkg-dev lintian"
 
 case "${1:-}" in
   run) wanted=$run_packages ;;
   test) wanted=$test_packages ;;
   bench) wanted=$bench_packages ;;
   lint) wanted=$lint_packages ;;
-  *) echo "usage: $0 run|test|bench|lint" >&2; exit 2 ;;
+  package) wanted=$package_packages ;;
+  *) echo "usage: $0 run|test|bench|lint|package" >&2; exit 2 ;;
 esac
 
 missing=""
