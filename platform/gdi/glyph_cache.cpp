@@ -1,10 +1,16 @@
 // Finding, loading and rendering faces: fontconfig picks the file, FreeType renders
 // anti-aliased glyphs at integer pixel sizes (96 DPI), and both are cached for the process.
+// Glyphs are hinted by the font's own TrueType instructions run as the classic interpreter
+// (version 35) runs them, which is how the native GDI fits UI text to whole pixels: at the small
+// sizes of dialogs it moves advances by a pixel (Liberation Sans "G" at 11 px is 8 px, not 9),
+// and dialog layouts are made for those widths.
 #include "gdi/glyph_cache.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -34,7 +40,8 @@ struct FamilyAlias {
 };
 
 // fontconfig knows no aliases for the native UI faces and would pick a face too wide for dialog
-// layouts; Liberation Sans has the same advances as the native dialog face.
+// layouts; Liberation Sans, hinted by the classic interpreter (see library()), has the same
+// advances as the native dialog face, so labels sized on the native platform fit here.
 constexpr std::array<FamilyAlias, 10> kAliases = {{
     {"", "Liberation Sans", false},
     {"ms shell dlg", "Liberation Sans", false},
@@ -58,6 +65,10 @@ FT_Library library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
         if (FT_Init_FreeType(&l) != 0) return static_cast<FT_Library>(nullptr);
+        // FreeType's default interpreter (version 40) ignores the instructions' horizontal
+        // moves, so advances would stay unhinted and run wider than the native ones.
+        FT_UInt classic = TT_INTERPRETER_VERSION_35;
+        FT_Property_Set(l, "truetype", "interpreter-version", &classic);
         return l;
     }();
     return lib;
@@ -228,13 +239,10 @@ const Glyph& FaceAtSize::glyph(char32_t code_point) {
     auto* face = static_cast<FT_Face>(face_);
     if (!face) return glyph;
     FT_UInt index = FT_Get_Char_Index(face, code_point);
-    // Advances come from the font's own hinting (they fix the text metrics layouts depend on);
-    // the shapes from the auto-hinter, which snaps stems to whole pixels so small text is crisp.
+    // Shape and advance come from the same hinting pass, so each shape fits the cell it is
+    // placed in (a shape hinted otherwise leaves gaps where the font's hints widen a letter).
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return glyph;
     glyph.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-    if (FT_Load_Glyph(face, index, FT_LOAD_FORCE_AUTOHINT) != 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
-        return glyph;
-    }
     // A bold request that fontconfig could only meet with a regular face gets emboldened.
     bool synthetic_bold = metrics_.bold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
     if (synthetic_bold) FT_GlyphSlot_Embolden(face->glyph);

@@ -113,7 +113,7 @@ struct WidthCase {
 
 const WidthCase kWidthCases[] = {
     {"fits_at_800", 800, false},
-    {"cut_at_400", 400, true},
+    {"cut_at_420", 420, true},
     {"cut_at_250", 250, true},
 };
 

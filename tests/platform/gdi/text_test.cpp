@@ -174,7 +174,7 @@ TEST_F(TextTest, TransparentTextLeavesTheBackground) {
     SetTextColor(m.dc, kInk);
     SetBkColor(m.dc, kBack);
     SetBkMode(m.dc, TRANSPARENT);
-    TextOutA(m.dc, 5, 4, "HIH", 3);
+    TextOutA(m.dc, 5, 4, "HIHIH", 5);
     EXPECT_EQ(m.count(kBack, RECT{0, 0, 60, 24}), 0);
     EXPECT_GT(m.count_near(kInk, RECT{0, 0, 60, 24}), 10);
     RECT ink = m.ink_box();
