@@ -27,6 +27,7 @@ struct SurfaceRequest {
     std::string title;      // UTF-8
     SurfaceKind kind = SurfaceKind::Normal;
     SurfaceId owner = 0;  // for dialogs and popups: the window they belong to
+    bool sizable = false;  // the user may resize it by its frame (WS_THICKFRAME)
 };
 
 enum class CursorShape { Arrow, IBeam, Wait, Cross, SizeWE, SizeNS, SizeNWSE, SizeNESW, SizeAll, No, Hand };
@@ -44,8 +45,10 @@ enum class EventType {
     FocusLost,
     Exposed,    // the window's pixels on screen were lost: present it again
     Moved,      // the desktop moved the window; x, y is the new top-left in screen coordinates
-    Minimized,  // the desktop minimised or restored the window by itself
+    Minimized,  // the desktop minimised, maximised or restored the window by itself
+    Maximized,
     Restored,
+    Resized,  // the desktop gave the window a new size: width, height, frame included
     Quit,  // the session ends (SIGTERM, SIGINT, display lost)
 };
 
@@ -57,7 +60,8 @@ struct Event {
     uint32_t time_ms = 0;   // the backend's clock
     int x = 0, y = 0;       // pointer position in screen coordinates (mouse events, Moved)
     MouseButton button = MouseButton::None;
-    int wheel = 0;          // wheel notches, positive away from the user
+    int width = 0, height = 0;  // the new size (Resized)
+    int wheel = 0;              // wheel notches, positive away from the user
     UINT vk = 0;            // virtual-key code (key events)
     UINT scan = 0;          // hardware scan code, for lParam
     bool repeat = false;    // an auto-repeated key-down
@@ -89,6 +93,12 @@ public:
     // The desktop's icon for the window: `argb` is width * height pixels of 0xAARRGGBB.
     virtual void set_icon(SurfaceId id, int width, int height, const std::vector<uint32_t>& argb) = 0;
     virtual void minimize_surface(SurfaceId id) { show_surface(id, false); }
+    // The window manager maximised or restored the window; a desktop that sizes maximised windows
+    // itself answers with Resized.
+    virtual void maximize_surface(SurfaceId id, bool maximized) {}
+    // Asked when a caption drag starts: true when the desktop moves the window under the pointer
+    // itself (and keeps the button's release), so the window manager runs no move loop.
+    virtual bool begin_move(SurfaceId id) { return false; }
 
     // Copies the given rectangles (surface coordinates) of the window's pixels to the screen.
     virtual void present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) = 0;

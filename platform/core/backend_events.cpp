@@ -63,6 +63,12 @@ void handle_backend_event(const Event& event) {
         case EventType::Restored:
             if (w) apply_backend_minimized(w, event.type == EventType::Minimized);
             return;
+        case EventType::Maximized:
+            if (w) apply_backend_maximized(w);
+            return;
+        case EventType::Resized:
+            if (w) note_backend_resize(w, SIZE{event.width, event.height});
+            return;
         case EventType::Quit:
             end_session();
             return;

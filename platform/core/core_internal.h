@@ -63,10 +63,13 @@ void fit_surface(Window* window);
 SIZE surface_extent(const Window* window);
 // The desktop moved a top-level window by itself: update the record and send the messages.
 void note_backend_move(Window* window, POINT top_left);
+// The desktop sized a top-level window by itself: the same, keeping its top-left corner.
+void note_backend_resize(Window* window, SIZE size);
 
 // --- Show states -------------------------------------------------------------------------------
 // The backend minimised or restored the window by itself: change the state without telling it.
 void apply_backend_minimized(Window* window, bool minimized);
+void apply_backend_maximized(Window* window);
 // Asks the window for its size limits (WM_GETMINMAXINFO), starting from the work area.
 MINMAXINFO query_min_max_info(Window* window);
 // Hides without WM_SHOWWINDOW (destruction, and the last step of hiding).

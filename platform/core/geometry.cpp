@@ -194,6 +194,11 @@ void note_backend_move(Window* w, POINT top_left) {
     apply_window_rect(w, rect_moved_to(w->rect, top_left.x, top_left.y), SWP_NOZORDER | SWP_NOACTIVATE | kFromBackend);
 }
 
+void note_backend_resize(Window* w, SIZE size) {
+    RECT target = rect_sized_to(w->rect, std::max<int>(size.cx, 1), std::max<int>(size.cy, 1));
+    apply_window_rect(w, target, SWP_NOZORDER | SWP_NOACTIVATE | kFromBackend);
+}
+
 Window* top_level_at(POINT screen_point) {
     for (Window* w : top_level_windows()) {
         if (is_showing(w) && rect_contains(w->rect, screen_point)) return w;

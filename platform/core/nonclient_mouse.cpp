@@ -94,6 +94,11 @@ void track_caption_box(Window* window, int hit) {
 void run_move_loop(Window* window, POINT start_screen) {
     if (window->is_child() || window->show_state != ShowState::Normal) return;
     HWND hwnd = window->handle;
+    if (window->surface_id && has_backend() && backend().begin_move(window->surface_id)) {
+        send_message(window, WM_ENTERSIZEMOVE, 0, 0);
+        if (Window* still = window_from_handle(hwnd)) send_message(still, WM_EXITSIZEMOVE, 0, 0);
+        return;
+    }
     POINT origin{window->rect.left, window->rect.top};
     auto follow = [&](POINT) {
         Window* w = window_from_handle(hwnd);

@@ -70,6 +70,7 @@ void maximize(Window* w, bool tell) {
     leave_minimized(w, tell);
     RECT target = maximized_rect(w);
     if (!(w = window_from_handle(hwnd))) return;
+    if (tell && w->surface_id) backend().maximize_surface(w->surface_id, true);
     w->show_state = ShowState::Maximized;
     w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
     settle(w, target);
@@ -98,6 +99,7 @@ void restore(Window* w, bool tell) {
         return;
     }
     leave_minimized(w, tell);
+    if (tell && w->surface_id && w->show_state == ShowState::Maximized) backend().maximize_surface(w->surface_id, false);
     w->show_state = ShowState::Normal;
     w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     settle(w, w->restore_rect);
@@ -128,6 +130,10 @@ void hide_quietly(Window* w) {
     w->style &= ~WS_VISIBLE;
     if (w->surface_id) backend().show_surface(w->surface_id, false);
     if (w->parent) invalidate(w->parent, &w->rect, true, (w->parent->style & WS_CLIPCHILDREN) == 0);
+}
+
+void apply_backend_maximized(Window* w) {
+    maximize(w, false);
 }
 
 void apply_backend_minimized(Window* w, bool minimized) {

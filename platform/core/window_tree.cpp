@@ -97,6 +97,7 @@ void create_surface_for(Window* w) {
     request.title = utf8_from_cp1252(w->text);
     request.kind = surface_kind_for(w);
     request.owner = w->owner ? w->owner->surface_id : 0;
+    request.sizable = (w->style & WS_THICKFRAME) != 0;
     w->surface = std::make_unique<Surface>();
     SIZE extent = surface_extent(w);
     w->surface->resize(extent.cx, extent.cy);

@@ -8,19 +8,16 @@
 #include <string>
 
 #include "backends/backend.h"
+#include "backends/backend_choice.h"
 #include "backends/headless/headless_backend.h"
 #include "backends/sdl/sdl_backend.h"
+#include "backends/wayland/wl_backend.h"
 
 namespace {
 
 const char* base_name(const char* path) {
     const char* slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
-}
-
-bool wants_headless() {
-    const char* choice = std::getenv("PLAT_BACKEND");
-    return choice && std::strcmp(choice, "headless") == 0;
 }
 
 std::string command_line(int argc, char** argv) {
@@ -32,13 +29,40 @@ std::string command_line(int argc, char** argv) {
     return line;
 }
 
+std::unique_ptr<plat::Backend> make_backend(plat::BackendKind kind) {
+    switch (kind) {
+        case plat::BackendKind::Headless:
+            return plat::make_headless_backend();
+        case plat::BackendKind::Wayland:
+            return plat::make_wayland_backend();
+        case plat::BackendKind::X11:
+            return plat::make_sdl_backend();
+        case plat::BackendKind::None:
+            break;
+    }
+    return nullptr;
+}
+
+// The chosen backend, opened; null with `error` filled when none opens.
+std::unique_ptr<plat::Backend> open_backend(std::string& error) {
+    const plat::BackendChoice choice = plat::choose_backend(std::getenv("PLAT_BACKEND"), std::getenv("WAYLAND_DISPLAY"));
+    error = choice.error;
+    for (plat::BackendKind kind : {choice.first, choice.fallback}) {
+        std::unique_ptr<plat::Backend> backend = make_backend(kind);
+        if (!backend) continue;
+        std::string why;
+        if (backend->open(why)) return backend;
+        error = error.empty() ? why : error + "; " + why;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::unique_ptr<plat::Backend> backend =
-        wants_headless() ? plat::make_headless_backend() : plat::make_sdl_backend();
     std::string error;
-    if (!backend->open(error)) {
+    std::unique_ptr<plat::Backend> backend = open_backend(error);
+    if (!backend) {
         std::fprintf(stderr,
                      "%s: cannot open a display (%s); set DISPLAY to an X server, for example DISPLAY=:0, or "
                      "WAYLAND_DISPLAY to a Wayland compositor\n",

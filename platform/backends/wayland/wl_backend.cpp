@@ -1,0 +1,402 @@
+// The Wayland backend. Sections: start-up and the globals, surfaces, presenting, events, the
+// pointer, cursor and clipboard.
+#include "backends/wayland/wl_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+
+#include "backends/wayland/wl_clipboard.h"
+#include "backends/wayland/wl_connection.h"
+#include "backends/wayland/wl_input.h"
+#include "backends/wayland/wl_window.h"
+#include "primary-selection-unstable-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace plat {
+namespace wl {
+
+[[noreturn]] void connection_lost() {
+    std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
+    std::fflush(stderr);
+    _exit(1);
+}
+
+}  // namespace wl
+
+namespace {
+
+using wl::Connection;
+using wl::WlWindow;
+
+constexpr SIZE kScreenWithoutOutput{1024, 768};  // a compositor that names no output
+
+uint32_t monotonic_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint32_t>(t.tv_sec * 1000 + t.tv_nsec / 1000000);
+}
+
+int g_signal_pipe[2] = {-1, -1};  // SIGTERM and SIGINT write here, the event wait reads
+
+void on_quit_signal(int) {
+    const char byte = 1;
+    ssize_t ignored = write(g_signal_pipe[1], &byte, 1);
+    (void)ignored;
+}
+
+void catch_quit_signals() {
+    if (g_signal_pipe[0] >= 0 || pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = on_quit_signal;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+class WaylandBackend final : public Backend {
+public:
+    WaylandBackend();
+    ~WaylandBackend() override;
+
+    bool open(std::string& error) override;
+    const char* name() const override { return "wayland"; }
+
+    SIZE screen_size() const override;
+    RECT work_area() const override;
+    bool has_window_manager() const override { return true; }
+
+    SurfaceId create_surface(const SurfaceRequest& request) override;
+    void destroy_surface(SurfaceId id) override;
+    void show_surface(SurfaceId id, bool visible) override;
+    void move_surface(SurfaceId id, const RECT& rect) override;
+    void raise_surface(SurfaceId) override {}  // the compositor alone stacks windows
+    void focus_surface(SurfaceId) override {}  // and gives the keyboard focus
+    void set_title(SurfaceId id, const std::string& utf8) override;
+    void set_icon(SurfaceId, int, int, const std::vector<uint32_t>&) override {}  // the desktop entry names it
+    void minimize_surface(SurfaceId id) override;
+    void maximize_surface(SurfaceId id, bool maximized) override;
+    bool begin_move(SurfaceId id) override;
+
+    void present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) override;
+
+    bool poll_event(Event& event) override;
+    bool wait_event(Event& event, int timeout_ms) override;
+    uint32_t now_ms() const override { return monotonic_ms(); }
+
+    void set_cursor(CursorShape shape) override { input_->set_cursor(shape); }
+    // The compositor keeps sending the pointer's events to the window a button went down in.
+    void capture_mouse(bool) override {}
+    POINT pointer_position() const override { return input_->pointer_position(); }
+
+    std::string clipboard_text() const override { return clipboard_->text(); }
+    void set_clipboard_text(const std::string& utf8) override { clipboard_->set_text(utf8); }
+
+private:
+    friend struct RegistryEvents;
+    void on_global(uint32_t name, const char* interface, uint32_t version);
+    bool refuse(std::string& error, const std::string& why);
+    WlWindow* find(SurfaceId id) const;
+    wl::SurfaceIds resolve(wl_surface* surface) const;
+    void hide_popups_of(SurfaceId id);
+    bool take(Event& event);
+    void read_events(int timeout_ms);
+    void drain_signals();
+
+    Connection c_;
+    std::unique_ptr<wl::Input> input_;
+    std::unique_ptr<wl::Clipboard> clipboard_;
+    std::map<SurfaceId, std::unique_ptr<WlWindow>> windows_;
+    SurfaceId next_id_ = 1;
+};
+
+// --- Start-up and the globals ------------------------------------------------------------------
+
+struct RegistryEvents {
+    static void global(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
+        static_cast<WaylandBackend*>(data)->on_global(name, interface, version);
+    }
+    static void global_remove(void*, wl_registry*, uint32_t) {}
+    static void ping(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
+    static void output_geometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                                const char*, int32_t) {}
+    static void output_mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+        if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+        auto* g = static_cast<wl::Globals*>(data);
+        g->output_width = width;
+        g->output_height = height;
+    }
+    static void output_done(void*, wl_output*) {}
+    static void output_scale(void*, wl_output*, int32_t) {}
+    static void output_name(void*, wl_output*, const char*) {}
+    static void output_description(void*, wl_output*, const char*) {}
+};
+
+const wl_registry_listener kRegistryListener = {RegistryEvents::global, RegistryEvents::global_remove};
+const xdg_wm_base_listener kWmBaseListener = {RegistryEvents::ping};
+const wl_output_listener kOutputListener = {
+    RegistryEvents::output_geometry, RegistryEvents::output_mode, RegistryEvents::output_done,
+    RegistryEvents::output_scale,    RegistryEvents::output_name, RegistryEvents::output_description,
+};
+
+template <class T>
+T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered, uint32_t wanted) {
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+WaylandBackend::WaylandBackend() {
+    c_.clock = monotonic_ms;
+    input_ = std::make_unique<wl::Input>(c_, [this](wl_surface* s) { return resolve(s); });
+    clipboard_ = std::make_unique<wl::Clipboard>(c_);
+}
+
+void WaylandBackend::on_global(uint32_t name, const char* interface, uint32_t version) {
+    wl::Globals& g = c_.globals;
+    const std::string_view is(interface);
+    if (is == wl_compositor_interface.name) {
+        g.compositor_version = std::min(version, 4u);
+        g.compositor = bind<wl_compositor>(g.registry, name, &wl_compositor_interface, version, 4);
+    } else if (is == wl_shm_interface.name) {
+        g.shm = bind<wl_shm>(g.registry, name, &wl_shm_interface, version, 1);
+    } else if (is == xdg_wm_base_interface.name) {
+        g.wm_base = bind<xdg_wm_base>(g.registry, name, &xdg_wm_base_interface, version, 3);
+        xdg_wm_base_add_listener(g.wm_base, &kWmBaseListener, nullptr);
+    } else if (is == wl_seat_interface.name && !g.seat) {
+        g.seat_version = std::min(version, 5u);
+        g.seat = bind<wl_seat>(g.registry, name, &wl_seat_interface, version, 5);
+    } else if (is == wl_output_interface.name && !g.output) {
+        g.output = bind<wl_output>(g.registry, name, &wl_output_interface, version, 2);
+        wl_output_add_listener(g.output, &kOutputListener, &g);
+    } else if (is == wl_data_device_manager_interface.name) {
+        g.data_device_manager =
+            bind<wl_data_device_manager>(g.registry, name, &wl_data_device_manager_interface, version, 3);
+    } else if (is == zxdg_decoration_manager_v1_interface.name) {
+        g.decoration_manager =
+            bind<zxdg_decoration_manager_v1>(g.registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
+    } else if (is == zwp_primary_selection_device_manager_v1_interface.name) {
+        g.primary_selection_manager = bind<zwp_primary_selection_device_manager_v1>(
+            g.registry, name, &zwp_primary_selection_device_manager_v1_interface, version, 1);
+    }
+}
+
+bool WaylandBackend::refuse(std::string& error, const std::string& why) {
+    error = why;
+    return false;
+}
+
+// The display's name for messages: what WAYLAND_DISPLAY says, or libwayland's default.
+std::string display_name() {
+    const char* named = std::getenv("WAYLAND_DISPLAY");
+    return named && *named ? named : "wayland-0";
+}
+
+bool WaylandBackend::open(std::string& error) {
+    wl::Globals& g = c_.globals;
+    g.display = wl_display_connect(nullptr);
+    if (!g.display) return refuse(error, "no Wayland compositor answers at WAYLAND_DISPLAY=" + display_name());
+    g.registry = wl_display_get_registry(g.display);
+    wl_registry_add_listener(g.registry, &kRegistryListener, this);
+    if (wl_display_roundtrip(g.display) < 0) return refuse(error, "the Wayland compositor closed the connection");
+    const std::string at = " (WAYLAND_DISPLAY=" + display_name() + ")";
+    if (!g.wm_base) return refuse(error, "the Wayland compositor does not offer xdg_wm_base (xdg-shell)" + at);
+    if (!g.compositor) return refuse(error, "the Wayland compositor does not offer wl_compositor" + at);
+    if (!g.shm) return refuse(error, "the Wayland compositor does not offer wl_shm" + at);
+    input_->attach();
+    clipboard_->attach();
+    // The output's mode, the seat's devices and the keymap arrive in answer to the binds.
+    if (wl_display_roundtrip(g.display) < 0) return refuse(error, "the Wayland compositor closed the connection");
+    catch_quit_signals();
+    return true;
+}
+
+WaylandBackend::~WaylandBackend() {
+    wl::Globals& g = c_.globals;
+    if (!g.display) return;
+    windows_.clear();
+    clipboard_.reset();
+    input_.reset();
+    // Every proxy goes before the connection: libwayland frees none of them on disconnect.
+    if (g.primary_selection_manager) zwp_primary_selection_device_manager_v1_destroy(g.primary_selection_manager);
+    if (g.decoration_manager) zxdg_decoration_manager_v1_destroy(g.decoration_manager);
+    if (g.data_device_manager) wl_data_device_manager_destroy(g.data_device_manager);
+    if (g.output) wl_output_destroy(g.output);
+    if (g.seat) wl_seat_destroy(g.seat);
+    if (g.wm_base) xdg_wm_base_destroy(g.wm_base);
+    if (g.shm) wl_shm_destroy(g.shm);
+    if (g.compositor) wl_compositor_destroy(g.compositor);
+    if (g.registry) wl_registry_destroy(g.registry);
+    wl_display_flush(g.display);
+    wl_display_disconnect(g.display);
+}
+
+SIZE WaylandBackend::screen_size() const {
+    const wl::Globals& g = c_.globals;
+    if (g.output_width <= 0 || g.output_height <= 0) return kScreenWithoutOutput;
+    return SIZE{g.output_width, g.output_height};
+}
+
+// Wayland does not say where panels are; the compositor keeps maximised windows clear of them.
+RECT WaylandBackend::work_area() const {
+    const SIZE s = screen_size();
+    return RECT{0, 0, s.cx, s.cy};
+}
+
+// --- Surfaces ----------------------------------------------------------------------------------
+
+WlWindow* WaylandBackend::find(SurfaceId id) const {
+    const auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+wl::SurfaceIds WaylandBackend::resolve(wl_surface* surface) const {
+    if (!surface) return {};
+    for (const auto& [id, w] : windows_) {
+        if (w->surface() == surface) return wl::SurfaceIds{id, w->root()};
+    }
+    return {};
+}
+
+SurfaceId WaylandBackend::create_surface(const SurfaceRequest& request) {
+    const SurfaceId id = next_id_++;
+    windows_[id] = std::make_unique<WlWindow>(c_, id, request, [this](SurfaceId owner) { return find(owner); });
+    return id;
+}
+
+// A popup must go before the window it hangs from.
+void WaylandBackend::hide_popups_of(SurfaceId id) {
+    for (auto& [popup_id, w] : windows_) {
+        if (w->owner() != id || !w->is_popup()) continue;
+        hide_popups_of(popup_id);
+        w->hide();
+    }
+}
+
+void WaylandBackend::destroy_surface(SurfaceId id) {
+    if (!find(id)) return;
+    hide_popups_of(id);
+    input_->forget(id);
+    windows_.erase(id);
+}
+
+void WaylandBackend::show_surface(SurfaceId id, bool visible) {
+    WlWindow* w = find(id);
+    if (!w) return;
+    if (visible) {
+        w->show();
+        return;
+    }
+    hide_popups_of(id);
+    w->hide();
+}
+
+void WaylandBackend::move_surface(SurfaceId id, const RECT& rect) {
+    if (WlWindow* w = find(id)) w->move(rect);
+}
+
+void WaylandBackend::set_title(SurfaceId id, const std::string& utf8) {
+    if (WlWindow* w = find(id)) w->set_title(utf8);
+}
+
+void WaylandBackend::minimize_surface(SurfaceId id) {
+    if (WlWindow* w = find(id)) w->minimize();
+}
+
+void WaylandBackend::maximize_surface(SurfaceId id, bool maximized) {
+    if (WlWindow* w = find(id)) w->set_maximized(maximized);
+}
+
+// The compositor moves the window itself and keeps the button's release; the window manager
+// hears of the release at once so that no button stays held.
+bool WaylandBackend::begin_move(SurfaceId id) {
+    WlWindow* w = find(id);
+    if (!w || !w->begin_move(input_->held_button_serial())) return false;
+    input_->release_left_button();
+    wl_display_flush(c_.globals.display);
+    return true;
+}
+
+// --- Presenting --------------------------------------------------------------------------------
+
+void WaylandBackend::present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) {
+    if (WlWindow* w = find(id)) w->present(pixels, rects);
+}
+
+// --- Events ------------------------------------------------------------------------------------
+
+bool WaylandBackend::take(Event& event) {
+    if (c_.events.empty()) return false;
+    event = std::move(c_.events.front());
+    c_.events.pop_front();
+    return true;
+}
+
+void WaylandBackend::drain_signals() {
+    char bytes[16];
+    bool quit = false;
+    while (read(g_signal_pipe[0], bytes, sizeof bytes) > 0)
+        quit = true;
+    if (quit) c_.push(wl::make_event(EventType::Quit));
+}
+
+// Dispatches what the compositor sent, waiting up to timeout_ms (-1: no limit) for something to
+// arrive; a connection that fails on the way ends the program.
+void WaylandBackend::read_events(int timeout_ms) {
+    wl_display* d = c_.globals.display;
+    while (wl_display_prepare_read(d) != 0) {
+        if (wl_display_dispatch_pending(d) < 0) wl::connection_lost();
+    }
+    if (wl_display_flush(d) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(d);
+        wl::connection_lost();
+    }
+    pollfd fds[2] = {{wl_display_get_fd(d), POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
+    const int ready = poll(fds, g_signal_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    if (ready > 0 && (fds[0].revents & POLLIN)) {
+        if (wl_display_read_events(d) < 0) wl::connection_lost();
+    } else {
+        wl_display_cancel_read(d);
+        if (ready > 0 && (fds[0].revents & (POLLERR | POLLHUP))) wl::connection_lost();
+    }
+    if (wl_display_dispatch_pending(d) < 0) wl::connection_lost();
+    if (ready > 0 && (fds[1].revents & POLLIN)) drain_signals();
+}
+
+bool WaylandBackend::poll_event(Event& event) {
+    if (take(event)) return true;
+    input_->repeat_if_due(now_ms());
+    if (take(event)) return true;
+    read_events(0);
+    return take(event);
+}
+
+bool WaylandBackend::wait_event(Event& event, int timeout_ms) {
+    const uint32_t deadline = now_ms() + static_cast<uint32_t>(std::max(timeout_ms, 0));
+    for (;;) {
+        const uint32_t now = now_ms();
+        input_->repeat_if_due(now);
+        if (take(event)) return true;
+        const int left = timeout_ms < 0 ? -1 : std::max(static_cast<int>(static_cast<int32_t>(deadline - now)), 0);
+        const int repeat = input_->repeat_wait_ms(now);
+        const int wait = repeat >= 0 && (left < 0 || repeat < left) ? repeat : left;
+        read_events(wait);
+        if (take(event)) return true;
+        if (timeout_ms >= 0 && static_cast<int32_t>(deadline - now_ms()) <= 0) return false;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_wayland_backend() {
+    return std::make_unique<WaylandBackend>();
+}
+
+}  // namespace plat

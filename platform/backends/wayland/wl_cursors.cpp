@@ -1,0 +1,68 @@
+#include "backends/wayland/wl_cursors.h"
+
+#include <wayland-cursor.h>
+
+#include <cstdlib>
+
+namespace plat::wl {
+namespace {
+
+constexpr int kDefaultCursorSize = 24;
+
+// The theme's names for each CursorShape, in the enumeration's order; the second is the older
+// X cursor font name some themes still use instead.
+constexpr const char* kNames[][2] = {
+    {"left_ptr", "default"},           {"xterm", "text"},
+    {"watch", "wait"},                 {"crosshair", "cross"},
+    {"sb_h_double_arrow", "ew-resize"}, {"sb_v_double_arrow", "ns-resize"},
+    {"bottom_right_corner", "nwse-resize"}, {"bottom_left_corner", "nesw-resize"},
+    {"fleur", "move"},                 {"crossed_circle", "not-allowed"},
+    {"hand2", "pointer"},
+};
+
+int cursor_size() {
+    const char* size = std::getenv("XCURSOR_SIZE");
+    const int value = size ? std::atoi(size) : 0;
+    return value > 0 ? value : kDefaultCursorSize;
+}
+
+}  // namespace
+
+Cursors::~Cursors() {
+    if (surface_) wl_surface_destroy(surface_);
+    if (theme_) wl_cursor_theme_destroy(theme_);
+}
+
+void Cursors::attach(wl_compositor* compositor, wl_shm* shm) {
+    if (theme_ || !compositor || !shm) return;
+    theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), cursor_size(), shm);
+    surface_ = wl_compositor_create_surface(compositor);
+}
+
+wl_cursor* Cursors::cursor_for(CursorShape shape) {
+    const auto index = static_cast<size_t>(shape);
+    if (index >= cursors_.size() || !theme_) return nullptr;
+    if (!cursors_[index]) {
+        for (const char* name : kNames[index]) {
+            if ((cursors_[index] = wl_cursor_theme_get_cursor(theme_, name))) break;
+        }
+    }
+    // A theme without the shape still shows an arrow rather than nothing.
+    if (!cursors_[index] && shape != CursorShape::Arrow) return cursor_for(CursorShape::Arrow);
+    return cursors_[index];
+}
+
+void Cursors::show(wl_pointer* pointer, uint32_t serial, CursorShape shape) {
+    wl_cursor* cursor = pointer ? cursor_for(shape) : nullptr;
+    if (!cursor || cursor->image_count == 0) return;
+    wl_cursor_image* image = cursor->images[0];
+    wl_buffer* buffer = wl_cursor_image_get_buffer(image);
+    if (!buffer) return;
+    wl_pointer_set_cursor(pointer, serial, surface_, static_cast<int32_t>(image->hotspot_x),
+                          static_cast<int32_t>(image->hotspot_y));
+    wl_surface_attach(surface_, buffer, 0, 0);
+    wl_surface_damage(surface_, 0, 0, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
+    wl_surface_commit(surface_);
+}
+
+}  // namespace plat::wl

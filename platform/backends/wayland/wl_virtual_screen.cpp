@@ -1,0 +1,51 @@
+#include "backends/wayland/wl_virtual_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat::wl {
+
+void VirtualScreen::place(SurfaceId id, const RECT& rect) {
+    rects_[id] = rect;
+}
+
+void VirtualScreen::forget(SurfaceId id) {
+    rects_.erase(id);
+}
+
+RECT VirtualScreen::rect(SurfaceId id) const {
+    const auto it = rects_.find(id);
+    return it == rects_.end() ? RECT{0, 0, 0, 0} : it->second;
+}
+
+POINT VirtualScreen::to_screen(SurfaceId id, double surface_x, double surface_y) const {
+    const RECT r = rect(id);
+    // Floor, not truncation: a position just left of the surface is -1, not 0.
+    return POINT{r.left + static_cast<LONG>(std::floor(surface_x)), r.top + static_cast<LONG>(std::floor(surface_y))};
+}
+
+PositionerRequest VirtualScreen::popup_request(SurfaceId popup, SurfaceId parent) const {
+    const RECT p = rect(popup);
+    const RECT owner = rect(parent);
+    PositionerRequest request;
+    request.width = std::max<int>(p.right - p.left, 1);
+    request.height = std::max<int>(p.bottom - p.top, 1);
+    const LONG parent_width = std::max<LONG>(owner.right - owner.left, 1);
+    const LONG parent_height = std::max<LONG>(owner.bottom - owner.top, 1);
+    const LONG x = p.left - owner.left, y = p.top - owner.top;
+    const LONG left = std::clamp<LONG>(x, 0, parent_width - 1);
+    const LONG bottom = std::clamp<LONG>(y, 1, parent_height);
+    const LONG right = std::clamp<LONG>(x + request.width, left + 1, parent_width);
+    request.anchor = RECT{left, bottom - 1, right, bottom};
+    request.offset = POINT{x - left, y - bottom};
+    return request;
+}
+
+RECT VirtualScreen::popup_configured(SurfaceId popup, SurfaceId parent, int x, int y, int width, int height) {
+    const RECT owner = rect(parent);
+    const RECT placed{owner.left + x, owner.top + y, owner.left + x + width, owner.top + y + height};
+    place(popup, placed);
+    return placed;
+}
+
+}  // namespace plat::wl

@@ -1,0 +1,340 @@
+#include "backends/wayland/wl_window.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace plat::wl {
+
+constexpr const char* kAppId = "vandrell";  // matches the desktop entry's name
+constexpr int kConfigureWaitMs = 1000;       // a compositor that never configures must not hang us
+
+struct WindowEvents {
+    static void configure(void* data, xdg_surface*, uint32_t serial) {
+        static_cast<WlWindow*>(data)->on_configure(serial);
+    }
+    static void toplevel_configure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {
+        bool maximized = false;
+        const auto* begin = static_cast<const uint32_t*>(states->data);
+        for (size_t i = 0; i < states->size / sizeof(uint32_t); ++i)
+            maximized = maximized || begin[i] == XDG_TOPLEVEL_STATE_MAXIMIZED;
+        static_cast<WlWindow*>(data)->on_toplevel_configure(width, height, maximized);
+    }
+    static void toplevel_close(void* data, xdg_toplevel*) { static_cast<WlWindow*>(data)->on_close(); }
+    static void toplevel_bounds(void*, xdg_toplevel*, int32_t, int32_t) {}
+    static void toplevel_capabilities(void*, xdg_toplevel*, wl_array*) {}
+    static void popup_configure(void* data, xdg_popup*, int32_t x, int32_t y, int32_t width, int32_t height) {
+        static_cast<WlWindow*>(data)->on_popup_configure(x, y, width, height);
+    }
+    static void popup_done(void* data, xdg_popup*) { static_cast<WlWindow*>(data)->on_popup_done(); }
+    static void popup_repositioned(void*, xdg_popup*, uint32_t) {}
+    static void frame_done(void* data, wl_callback*, uint32_t) { static_cast<WlWindow*>(data)->on_frame_done(); }
+};
+
+namespace {
+
+const xdg_surface_listener kSurfaceListener = {WindowEvents::configure};
+const xdg_toplevel_listener kToplevelListener = {WindowEvents::toplevel_configure, WindowEvents::toplevel_close,
+                                                 WindowEvents::toplevel_bounds, WindowEvents::toplevel_capabilities};
+const xdg_popup_listener kPopupListener = {WindowEvents::popup_configure, WindowEvents::popup_done,
+                                           WindowEvents::popup_repositioned};
+const wl_callback_listener kFrameListener = {WindowEvents::frame_done};
+
+int width_of(const RECT& r) {
+    return std::max<int>(r.right - r.left, 1);
+}
+
+int height_of(const RECT& r) {
+    return std::max<int>(r.bottom - r.top, 1);
+}
+
+}  // namespace
+
+WlWindow::WlWindow(Connection& connection, SurfaceId id, const SurfaceRequest& request, WindowFinder find)
+    : c_(connection),
+      id_(id),
+      kind_(request.kind),
+      owner_(request.owner),
+      sizable_(request.sizable),
+      title_(request.title),
+      find_(std::move(find)) {
+    c_.screen.place(id_, request.rect);
+}
+
+WlWindow::~WlWindow() {
+    hide();
+    c_.screen.forget(id_);
+}
+
+SurfaceId WlWindow::root() const {
+    if (kind_ != SurfaceKind::Popup || !owner_) return id_;
+    WlWindow* owner = find_(owner_);
+    return owner ? owner->root() : id_;
+}
+
+int WlWindow::width() const {
+    return configured_width_ > 0 ? configured_width_ : width_of(c_.screen.rect(id_));
+}
+
+int WlWindow::height() const {
+    return configured_height_ > 0 ? configured_height_ : height_of(c_.screen.rect(id_));
+}
+
+// --- Mapping -----------------------------------------------------------------------------------
+
+// A popup needs a mapped parent to hang from; without one it becomes a window of its own.
+bool WlWindow::wants_popup() const {
+    if (kind_ != SurfaceKind::Popup) return false;
+    WlWindow* parent = find_(owner_);
+    return parent && parent->mapped();
+}
+
+void WlWindow::show() {
+    if (mapped()) return;
+    surface_ = wl_compositor_create_surface(c_.globals.compositor);
+    wl_surface_set_user_data(surface_, this);
+    xdg_surface_ = xdg_wm_base_get_xdg_surface(c_.globals.wm_base, surface_);
+    xdg_surface_add_listener(xdg_surface_, &kSurfaceListener, this);
+    if (wants_popup())
+        map_popup(*find_(owner_));
+    else
+        map_toplevel();
+    wl_surface_commit(surface_);
+    // The first frame can only be committed after the first configure; waiting for it here keeps
+    // the first present, which follows at once, from being held back.
+    wait_for_configure();
+}
+
+void WlWindow::map_toplevel() {
+    toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
+    xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
+    xdg_toplevel_set_title(toplevel_, title_.c_str());
+    xdg_toplevel_set_app_id(toplevel_, kAppId);
+    WlWindow* owner = find_(owner_);
+    if (owner && owner->toplevel()) xdg_toplevel_set_parent(toplevel_, owner->toplevel());
+    if (c_.globals.decoration_manager) {
+        // Our own frame and caption draw the window; the compositor is asked to add none.
+        decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(c_.globals.decoration_manager, toplevel_);
+        zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+    }
+    xdg_surface_set_window_geometry(xdg_surface_, 0, 0, width(), height());
+    apply_size_limits();
+    if (want_maximized_) xdg_toplevel_set_maximized(toplevel_);
+}
+
+void WlWindow::map_popup(WlWindow& parent) {
+    const PositionerRequest request = c_.screen.popup_request(id_, parent.id());
+    xdg_positioner* positioner = xdg_wm_base_create_positioner(c_.globals.wm_base);
+    xdg_positioner_set_size(positioner, request.width, request.height);
+    const RECT& a = request.anchor;
+    xdg_positioner_set_anchor_rect(positioner, a.left, a.top, a.right - a.left, a.bottom - a.top);
+    xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_BOTTOM_LEFT);
+    xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+    xdg_positioner_set_offset(positioner, request.offset.x, request.offset.y);
+    xdg_positioner_set_constraint_adjustment(
+        positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
+    popup_ = xdg_surface_get_popup(xdg_surface_, parent.shell_surface(), positioner);
+    xdg_positioner_destroy(positioner);
+    xdg_popup_add_listener(popup_, &kPopupListener, this);
+    xdg_surface_set_window_geometry(xdg_surface_, 0, 0, width(), height());
+    // The grab sends clicks outside the program's windows to us as the popup's end, as a
+    // dropped list or a menu expects; it needs the press that opened the popup.
+    if (c_.globals.seat && c_.last_input_serial) xdg_popup_grab(popup_, c_.globals.seat, c_.last_input_serial);
+}
+
+void WlWindow::wait_for_configure() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConfigureWaitMs);
+    while (mapped() && !configured_ && std::chrono::steady_clock::now() < deadline) {
+        if (wl_display_roundtrip(c_.globals.display) < 0) connection_lost();
+    }
+}
+
+void WlWindow::hide() {
+    if (!mapped()) return;
+    if (frame_) wl_callback_destroy(frame_);
+    if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
+    if (popup_) xdg_popup_destroy(popup_);
+    if (toplevel_) xdg_toplevel_destroy(toplevel_);
+    xdg_surface_destroy(xdg_surface_);
+    wl_surface_destroy(surface_);
+    buffers_.drop();
+    frame_ = nullptr;
+    decoration_ = nullptr;
+    popup_ = nullptr;
+    toplevel_ = nullptr;
+    xdg_surface_ = nullptr;
+    surface_ = nullptr;
+    configured_ = false;
+    maximized_ = false;
+    configured_width_ = configured_height_ = 0;
+    damage_.clear();
+    wl_display_flush(c_.globals.display);
+}
+
+// --- Configure ---------------------------------------------------------------------------------
+
+void WlWindow::on_toplevel_configure(int width, int height, bool maximized) {
+    pending_width_ = width;
+    pending_height_ = height;
+    pending_maximized_ = maximized;
+}
+
+void WlWindow::on_popup_configure(int x, int y, int width, int height) {
+    pending_x_ = x;
+    pending_y_ = y;
+    pending_width_ = width;
+    pending_height_ = height;
+}
+
+// A configure is applied as a whole: the state and size first go to the window manager, which
+// lays the window out again and presents it at the new size.
+void WlWindow::on_configure(uint32_t serial) {
+    xdg_surface_ack_configure(xdg_surface_, serial);
+    configured_ = true;
+    if (popup_) {
+        WlWindow* parent = find_(owner_);
+        const RECT before = c_.screen.rect(id_);
+        const RECT placed = c_.screen.popup_configured(id_, parent ? parent->id() : 0, pending_x_, pending_y_,
+                                                       width_of(before), height_of(before));
+        if (placed.left != before.left || placed.top != before.top) {
+            Event moved = make_event(EventType::Moved, id_);
+            moved.x = placed.left;
+            moved.y = placed.top;
+            c_.push(moved);
+        }
+        commit_pending();
+        return;
+    }
+    if (pending_maximized_ != maximized_) {
+        maximized_ = pending_maximized_;
+        // A change the window manager asked for is no news to it.
+        if (maximized_ != want_maximized_) c_.push(make_event(maximized_ ? EventType::Maximized : EventType::Restored, id_));
+        want_maximized_ = maximized_;
+        apply_size_limits();
+    }
+    configured_width_ = maximized_ ? pending_width_ : 0;
+    configured_height_ = maximized_ ? pending_height_ : 0;
+    const RECT r = c_.screen.rect(id_);
+    if (pending_width_ > 0 && pending_height_ > 0 && (pending_width_ != width_of(r) || pending_height_ != height_of(r))) {
+        if (maximized_ || sizable_) {
+            c_.screen.place(id_, RECT{r.left, r.top, r.left + pending_width_, r.top + pending_height_});
+            Event resized = make_event(EventType::Resized, id_);
+            resized.width = pending_width_;
+            resized.height = pending_height_;
+            c_.push(resized);
+        }
+    }
+    commit_pending();
+}
+
+void WlWindow::on_close() {
+    c_.push(make_event(EventType::CloseRequested, root()));
+}
+
+// The compositor ended the popup (a click outside the program's windows): it is gone from the
+// screen; the window manager still hides it as the click's own consequences say.
+void WlWindow::on_popup_done() {
+    hide();
+}
+
+// A window that cannot be resized keeps its size: minimum and maximum are both that size, and
+// neither applies while it is maximised.
+void WlWindow::apply_size_limits() {
+    if (!toplevel_) return;
+    if (sizable_ || maximized_ || want_maximized_) {
+        xdg_toplevel_set_min_size(toplevel_, 0, 0);
+        xdg_toplevel_set_max_size(toplevel_, 0, 0);
+        return;
+    }
+    xdg_toplevel_set_min_size(toplevel_, width(), height());
+    xdg_toplevel_set_max_size(toplevel_, width(), height());
+}
+
+// --- Presenting --------------------------------------------------------------------------------
+
+void WlWindow::present(const Surface& pixels, const std::vector<RECT>& rects) {
+    source_ = &pixels;
+    for (const RECT& r : rects)
+        damage_.add(r);
+    commit_pending();
+}
+
+void WlWindow::on_frame_done() {
+    wl_callback_destroy(frame_);
+    frame_ = nullptr;
+    commit_pending();
+}
+
+// Commits what was presented, unless the compositor has not shown the last frame yet (its frame
+// callback then commits) or both buffers are still being read (their release then does).
+void WlWindow::commit_pending() {
+    if (!mapped() || !configured_ || frame_ || damage_.empty() || !source_) return;
+    buffers_.set_size(c_.globals.shm, width(), height());
+    buffers_.add_damage(damage_.rects());
+    ShmBuffer* buffer = buffers_.free_buffer();
+    if (!buffer) return;
+    buffer->refresh_from(*source_);
+    wl_surface_attach(surface_, buffer->handle(), 0, 0);
+    const bool buffer_damage = c_.globals.compositor_version >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
+    for (const RECT& r : damage_.rects()) {
+        if (buffer_damage)
+            wl_surface_damage_buffer(surface_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        else
+            wl_surface_damage(surface_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    damage_.clear();
+    xdg_surface_set_window_geometry(xdg_surface_, 0, 0, width(), height());
+    frame_ = wl_surface_frame(surface_);
+    wl_callback_add_listener(frame_, &kFrameListener, this);
+    wl_surface_commit(surface_);
+    buffer->mark_busy();
+    if (wl_display_flush(c_.globals.display) < 0 && errno != EAGAIN) connection_lost();
+}
+
+// --- Window operations -------------------------------------------------------------------------
+
+void WlWindow::set_title(const std::string& utf8) {
+    title_ = utf8;
+    if (toplevel_) xdg_toplevel_set_title(toplevel_, title_.c_str());
+}
+
+void WlWindow::move(const RECT& rect) {
+    const RECT before = c_.screen.rect(id_);
+    c_.screen.place(id_, rect);
+    const bool sized = width_of(before) != width_of(rect) || height_of(before) != height_of(rect);
+    if (sized && toplevel_) apply_size_limits();
+    // A popup's place on the desktop follows its virtual place; it hangs anew from its parent.
+    const bool moved = before.left != rect.left || before.top != rect.top;
+    if (popup_ && (moved || sized)) {
+        hide();
+        show();
+    }
+}
+
+void WlWindow::set_maximized(bool maximized) {
+    want_maximized_ = maximized;
+    // The restored size is the window manager's again at once.
+    if (!maximized) configured_width_ = configured_height_ = 0;
+    if (!toplevel_) return;
+    apply_size_limits();
+    if (maximized)
+        xdg_toplevel_set_maximized(toplevel_);
+    else
+        xdg_toplevel_unset_maximized(toplevel_);
+}
+
+void WlWindow::minimize() {
+    if (toplevel_) xdg_toplevel_set_minimized(toplevel_);
+}
+
+bool WlWindow::begin_move(uint32_t serial) {
+    if (!toplevel_ || !c_.globals.seat || !serial) return false;
+    xdg_toplevel_move(toplevel_, c_.globals.seat, serial);
+    return true;
+}
+
+}  // namespace plat::wl
