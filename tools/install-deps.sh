@@ -5,9 +5,10 @@
 set -eu
 
 run_packages="cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
-libpng-dev libx11-dev libxtst-dev fonts-liberation2 fonts-dejavu-core"
-test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb desktop-file-utils appstream man-db
-dpkg-dev"
+libpng-dev libx11-dev libxtst-dev libwayland-dev wayland-protocols libxkbcommon-dev fonts-liberation2
+fonts-dejavu-core"
+test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb weston desktop-file-utils appstream
+man-db dpkg-dev"
 bench_packages="$test_packages libsdl2-dev libxcb1-dev libxext-dev libgtk-3-dev python3"
 lint_packages="$test_packages clang-format clang-tidy"
 package_packages="$run_packages dpkg-dev lintian"

@@ -26,7 +26,7 @@ struct SurfaceRequest {
     RECT rect{0, 0, 0, 0};  // screen coordinates of the whole window, frame included
     std::string title;      // UTF-8
     SurfaceKind kind = SurfaceKind::Normal;
-    SurfaceId owner = 0;  // for dialogs and popups: the window they belong to
+    SurfaceId owner = 0;   // for dialogs and popups: the window they belong to
     bool sizable = false;  // the user may resize it by its frame (WS_THICKFRAME)
 };
 
@@ -49,7 +49,7 @@ enum class EventType {
     Maximized,
     Restored,
     Resized,  // the desktop gave the window a new size: width, height, frame included
-    Quit,  // the session ends (SIGTERM, SIGINT, display lost)
+    Quit,     // the session ends (SIGTERM, SIGINT, display lost)
 };
 
 enum class MouseButton { None = 0, Left = 1, Right = 2, Middle = 3 };
@@ -62,11 +62,11 @@ struct Event {
     MouseButton button = MouseButton::None;
     int width = 0, height = 0;  // the new size (Resized)
     int wheel = 0;              // wheel notches, positive away from the user
-    UINT vk = 0;            // virtual-key code (key events)
-    UINT scan = 0;          // hardware scan code, for lParam
-    bool repeat = false;    // an auto-repeated key-down
-    bool extended = false;  // an extended key (arrows, Insert, Delete, right Ctrl/Alt, ...)
-    std::string text;       // UTF-8 text the key produced (KeyDown, Text); empty when none
+    UINT vk = 0;                // virtual-key code (key events)
+    UINT scan = 0;              // hardware scan code, for lParam
+    bool repeat = false;        // an auto-repeated key-down
+    bool extended = false;      // an extended key (arrows, Insert, Delete, right Ctrl/Alt, ...)
+    std::string text;           // UTF-8 text the key produced (KeyDown, Text); empty when none
 };
 
 class Backend {

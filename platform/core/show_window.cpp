@@ -99,7 +99,8 @@ void restore(Window* w, bool tell) {
         return;
     }
     leave_minimized(w, tell);
-    if (tell && w->surface_id && w->show_state == ShowState::Maximized) backend().maximize_surface(w->surface_id, false);
+    if (tell && w->surface_id && w->show_state == ShowState::Maximized)
+        backend().maximize_surface(w->surface_id, false);
     w->show_state = ShowState::Normal;
     w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     settle(w, w->restore_rect);

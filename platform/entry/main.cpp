@@ -45,7 +45,8 @@ std::unique_ptr<plat::Backend> make_backend(plat::BackendKind kind) {
 
 // The chosen backend, opened; null with `error` filled when none opens.
 std::unique_ptr<plat::Backend> open_backend(std::string& error) {
-    const plat::BackendChoice choice = plat::choose_backend(std::getenv("PLAT_BACKEND"), std::getenv("WAYLAND_DISPLAY"));
+    const plat::BackendChoice choice =
+        plat::choose_backend(std::getenv("PLAT_BACKEND"), std::getenv("WAYLAND_DISPLAY"));
     error = choice.error;
     for (plat::BackendKind kind : {choice.first, choice.fallback}) {
         std::unique_ptr<plat::Backend> backend = make_backend(kind);

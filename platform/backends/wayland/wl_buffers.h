@@ -3,8 +3,8 @@
 // the picture that changed since it was last filled, so filling it copies only those.
 #pragma once
 
-#include <windows.h>
 #include <wayland-client.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <memory>

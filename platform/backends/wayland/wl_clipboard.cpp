@@ -57,8 +57,9 @@ const wl_data_device_listener kDeviceListener = {
 const wl_data_offer_listener kOfferListener = {ClipboardEvents::offer_type, ClipboardEvents::source_actions,
                                                ClipboardEvents::action};
 const wl_data_source_listener kSourceListener = {
-    ClipboardEvents::target,             ClipboardEvents::send,         ClipboardEvents::cancelled,
-    ClipboardEvents::dnd_drop_performed, ClipboardEvents::dnd_finished, ClipboardEvents::source_action,
+    ClipboardEvents::target,       ClipboardEvents::send,
+    ClipboardEvents::cancelled,    ClipboardEvents::dnd_drop_performed,
+    ClipboardEvents::dnd_finished, ClipboardEvents::source_action,
 };
 
 }  // namespace
@@ -111,7 +112,8 @@ void Clipboard::on_selection(wl_data_offer* offer) {
 
 void Clipboard::on_send(const char*, int fd) {
     // A reader that goes away early must not end the program with SIGPIPE.
-    struct sigaction ignore {}, previous{};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
     write_all(fd, own_text_);
@@ -149,7 +151,8 @@ std::string Clipboard::read_offer(const Offer& offer) {
     std::string text;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadLimitMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd p{fds[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
         char chunk[4096];

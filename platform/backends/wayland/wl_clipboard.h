@@ -40,7 +40,7 @@ private:
 
     Connection& c_;
     wl_data_device* device_ = nullptr;
-    std::vector<Offer> offers_;          // introduced by the compositor, not yet a selection or gone
+    std::vector<Offer> offers_;           // introduced by the compositor, not yet a selection or gone
     wl_data_offer* selection_ = nullptr;  // the clipboard's current content, null when empty
     wl_data_source* source_ = nullptr;    // our own content while we own the clipboard
     std::string own_text_;

@@ -12,11 +12,16 @@ constexpr int kDefaultCursorSize = 24;
 // The theme's names for each CursorShape, in the enumeration's order; the second is the older
 // X cursor font name some themes still use instead.
 constexpr const char* kNames[][2] = {
-    {"left_ptr", "default"},           {"xterm", "text"},
-    {"watch", "wait"},                 {"crosshair", "cross"},
-    {"sb_h_double_arrow", "ew-resize"}, {"sb_v_double_arrow", "ns-resize"},
-    {"bottom_right_corner", "nwse-resize"}, {"bottom_left_corner", "nesw-resize"},
-    {"fleur", "move"},                 {"crossed_circle", "not-allowed"},
+    {"left_ptr", "default"},
+    {"xterm", "text"},
+    {"watch", "wait"},
+    {"crosshair", "cross"},
+    {"sb_h_double_arrow", "ew-resize"},
+    {"sb_v_double_arrow", "ns-resize"},
+    {"bottom_right_corner", "nwse-resize"},
+    {"bottom_left_corner", "nesw-resize"},
+    {"fleur", "move"},
+    {"crossed_circle", "not-allowed"},
     {"hand2", "pointer"},
 };
 

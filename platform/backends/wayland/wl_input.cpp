@@ -51,8 +51,8 @@ namespace {
 
 const wl_seat_listener kSeatListener = {SeatEvents::capabilities, SeatEvents::name};
 const wl_pointer_listener kPointerListener = {
-    SeatEvents::enter,       SeatEvents::leave,     SeatEvents::motion,        SeatEvents::button, SeatEvents::axis,
-    SeatEvents::frame,       SeatEvents::axis_source, SeatEvents::axis_stop, SeatEvents::axis_discrete,
+    SeatEvents::enter, SeatEvents::leave,       SeatEvents::motion,    SeatEvents::button,        SeatEvents::axis,
+    SeatEvents::frame, SeatEvents::axis_source, SeatEvents::axis_stop, SeatEvents::axis_discrete,
     nullptr,  // axis_value120: not asked for, the seat is bound below its version
 };
 const wl_keyboard_listener kKeyboardListener = {SeatEvents::keymap, SeatEvents::key_enter, SeatEvents::key_leave,

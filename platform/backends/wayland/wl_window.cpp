@@ -11,7 +11,7 @@
 namespace plat::wl {
 
 constexpr const char* kAppId = "vandrell";  // matches the desktop entry's name
-constexpr int kConfigureWaitMs = 1000;       // a compositor that never configures must not hang us
+constexpr int kConfigureWaitMs = 1000;      // a compositor that never configures must not hang us
 
 struct WindowEvents {
     static void configure(void* data, xdg_surface*, uint32_t serial) {
@@ -212,14 +212,16 @@ void WlWindow::on_configure(uint32_t serial) {
     if (pending_maximized_ != maximized_) {
         maximized_ = pending_maximized_;
         // A change the window manager asked for is no news to it.
-        if (maximized_ != want_maximized_) c_.push(make_event(maximized_ ? EventType::Maximized : EventType::Restored, id_));
+        if (maximized_ != want_maximized_)
+            c_.push(make_event(maximized_ ? EventType::Maximized : EventType::Restored, id_));
         want_maximized_ = maximized_;
         apply_size_limits();
     }
     configured_width_ = maximized_ ? pending_width_ : 0;
     configured_height_ = maximized_ ? pending_height_ : 0;
     const RECT r = c_.screen.rect(id_);
-    if (pending_width_ > 0 && pending_height_ > 0 && (pending_width_ != width_of(r) || pending_height_ != height_of(r))) {
+    if (pending_width_ > 0 && pending_height_ > 0 &&
+        (pending_width_ != width_of(r) || pending_height_ != height_of(r))) {
         if (maximized_ || sizable_) {
             c_.screen.place(id_, RECT{r.left, r.top, r.left + pending_width_, r.top + pending_height_});
             Event resized = make_event(EventType::Resized, id_);

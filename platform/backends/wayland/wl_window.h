@@ -81,8 +81,8 @@ private:
     wl_callback* frame_ = nullptr;  // the compositor has not shown the last frame yet
 
     bool configured_ = false;
-    bool maximized_ = false;      // as the compositor last configured it
-    bool want_maximized_ = false;  // as the window manager asked
+    bool maximized_ = false;                      // as the compositor last configured it
+    bool want_maximized_ = false;                 // as the window manager asked
     int pending_width_ = 0, pending_height_ = 0;  // from the toplevel or popup configure
     bool pending_maximized_ = false;
     int pending_x_ = 0, pending_y_ = 0;
