@@ -6,23 +6,6 @@
 namespace icongen {
 namespace {
 
-// Coordinates are in a 48-unit design grid, scaled to the requested size.
-struct Box {
-    double left, top, right, bottom, radius;
-    bool contains(double x, double y) const {
-        if (x < left || x >= right || y < top || y >= bottom) return false;
-        double cx = std::clamp(x, left + radius, right - radius);
-        double cy = std::clamp(y, top + radius, bottom - radius);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
-    }
-};
-
-struct Shape {
-    Box box;
-    uint32_t rgb;
-    bool clip_to_client;  // inner parts stay inside the frame's rounded corners
-};
-
 // Edges sit on multiples of 3 units (whole pixels at 16) or 1.5 units (whole pixels at 32) where
 // they can, so the small sizes stay crisp.
 const Box kFrame{1.5, 4.5, 46.5, 43.5, 3};
@@ -72,9 +55,24 @@ uint32_t render_pixel(int px, int py, double scale, int n) {
 
 }  // namespace
 
+bool Box::contains(double x, double y) const {
+    if (x < left || x >= right || y < top || y >= bottom) return false;
+    double cx = std::clamp(x, left + radius, right - radius);
+    double cy = std::clamp(y, top + radius, bottom - radius);
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+}
+
+std::span<const Shape> artwork_shapes() {
+    return kShapes;
+}
+
+Box artwork_client() {
+    return kClient;
+}
+
 Image render_artwork(int size) {
     Image image{size, size, std::vector<uint32_t>(static_cast<size_t>(size) * size)};
-    double scale = 48.0 / size;
+    double scale = kDesignSize / size;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x)
             image.argb[static_cast<size_t>(y) * size + x] = render_pixel(x, y, scale, 8);

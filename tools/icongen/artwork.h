@@ -3,9 +3,28 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace icongen {
+
+// Coordinates are in a 48-unit design grid, scaled to the requested size.
+struct Box {
+    double left, top, right, bottom, radius;
+    bool contains(double x, double y) const;
+};
+
+struct Shape {
+    Box box;
+    uint32_t rgb;
+    bool clip_to_client;  // inner parts stay inside the frame's rounded corners
+};
+
+constexpr double kDesignSize = 48;
+
+// The artwork as shapes painted in order, and the client area the clipped ones stay inside.
+std::span<const Shape> artwork_shapes();
+Box artwork_client();
 
 struct Image {
     int width = 0;

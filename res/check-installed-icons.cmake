@@ -1,0 +1,58 @@
+# Installs the build into PREFIX and checks the icon theme there: a PNG of the right dimensions
+# at each of SIZES, an SVG with a square view box, and nothing at a size that was not asked for.
+#   cmake -DBUILD_DIR=<build> -DPREFIX=<dir> -DSIZES=16;24;... -P check-installed-icons.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                OUTPUT_QUIET RESULT_VARIABLE result)
+if(result)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+set(theme ${PREFIX}/share/icons/hicolor)
+set(failures "")
+
+foreach(size IN LISTS SIZES)
+  set(png ${theme}/${size}x${size}/apps/vandrell.png)
+  if(NOT EXISTS ${png})
+    list(APPEND failures "no ${size}x${size} icon")
+    continue()
+  endif()
+  # The signature, then the IHDR chunk: its width and height are big-endian at bytes 16 and 20.
+  file(READ ${png} header LIMIT 24 HEX)
+  string(SUBSTRING "${header}" 0 16 signature)
+  string(SUBSTRING "${header}" 24 8 chunk)
+  string(SUBSTRING "${header}" 32 8 width_hex)
+  string(SUBSTRING "${header}" 40 8 height_hex)
+  math(EXPR width "0x${width_hex}")
+  math(EXPR height "0x${height_hex}")
+  if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT chunk STREQUAL "49484452")
+    list(APPEND failures "${size}x${size}/apps/vandrell.png is not a PNG")
+  elseif(NOT width EQUAL size OR NOT height EQUAL size)
+    list(APPEND failures "${size}x${size}/apps/vandrell.png is ${width}x${height}")
+  endif()
+endforeach()
+
+file(GLOB installed RELATIVE ${theme} ${theme}/*)
+foreach(dir IN LISTS installed)
+  if(dir MATCHES "^([0-9]+)x[0-9]+$")
+    if(NOT CMAKE_MATCH_1 IN_LIST SIZES)
+      list(APPEND failures "an icon at ${dir}, a size not asked for")
+    endif()
+  endif()
+endforeach()
+
+set(svg ${theme}/scalable/apps/vandrell.svg)
+if(NOT EXISTS ${svg})
+  list(APPEND failures "no scalable icon")
+else()
+  file(READ ${svg} text)
+  if(NOT text MATCHES "<svg xmlns=\"http://www.w3.org/2000/svg\"[^>]* viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"" OR
+     NOT CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2 OR NOT text MATCHES "</svg>\n$")
+    list(APPEND failures "scalable/apps/vandrell.svg is not a square SVG document")
+  endif()
+endif()
+
+if(failures)
+  list(JOIN failures "\n  " report)
+  message(FATAL_ERROR "icon theme under ${theme}:\n  ${report}")
+endif()
