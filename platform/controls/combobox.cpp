@@ -204,7 +204,8 @@ LRESULT on_set_edit_sel(const ComboState& state, LPARAM lParam) {
 
 LRESULT on_button_down(HWND hwnd, ComboState& state, LPARAM lParam) {
     POINT point = point_from_lparam(lParam);
-    SetFocus(hwnd);
+    // A box that has the focus keeps it: taking it again would tell the parent it was lost.
+    if (!state.focused) SetFocus(hwnd);
     bool on_button = rect_contains(parts_of(hwnd, state).button, point) || is_drop_list(state.style);
     if (!on_button) return 0;
     if (state.dropped) {
@@ -293,11 +294,6 @@ LRESULT on_command(HWND hwnd, ComboState& state, WPARAM wParam, LPARAM lParam) {
 LRESULT on_key(HWND hwnd, ComboState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (combo_key(hwnd, state, msg, wParam)) return 0;
     return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-LRESULT on_mouse_wheel(HWND hwnd, const ComboState& state, WPARAM wParam, LPARAM lParam) {
-    if (state.dropped) return SendMessageA(state.list, WM_MOUSEWHEEL, wParam, lParam);
-    return DefWindowProcA(hwnd, WM_MOUSEWHEEL, wParam, lParam);
 }
 
 LRESULT on_text(HWND hwnd, const ComboState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -448,7 +444,7 @@ LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case WM_LBUTTONDBLCLK:
             return on_button_down(hwnd, *state, lParam);
         case WM_MOUSEWHEEL:
-            return on_mouse_wheel(hwnd, *state, wParam, lParam);
+            return combo_wheel(hwnd, *state, wParam, lParam);
         case kComboListPicked:
             return on_list_picked(hwnd, *state, wParam);
         case kComboListCancelled:

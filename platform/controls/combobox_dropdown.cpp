@@ -59,15 +59,26 @@ void toggle(HWND hwnd, ComboState& state) {
 
 // Up and Down in the closed box step through the items from the current one, or from the item
 // the text names when none is selected.
-void step_closed(HWND hwnd, ComboState& state, UINT vk) {
+void step_closed(HWND hwnd, ComboState& state, bool up) {
     int current = current_selection(state);
     if (current < 0) current = item_matching_text(hwnd, state);
     int count = static_cast<int>(SendMessageA(state.list, LB_GETCOUNT, 0, 0));
-    int target = current < 0 ? (count > 0 ? 0 : -1) : (vk == VK_UP ? current - 1 : current + 1);
+    int target = current < 0 ? (count > 0 ? 0 : -1) : (up ? current - 1 : current + 1);
     if (target < 0 || target >= count) return;
     bool changed = target != current_selection(state);
     combo_select(hwnd, state, target);
     if (changed) combo_notify(hwnd, CBN_SELCHANGE);
+}
+
+// A key that moved the dropped list's highlight also moves the field to it, and tells the parent
+// of each move, as the native box does; the pointer's hovering changes neither until a pick.
+void move_in_list(HWND hwnd, ComboState& state, UINT vk) {
+    SendMessageA(state.list, WM_KEYDOWN, vk, 0);
+    int selection = current_selection(state);
+    if (selection < 0 || selection == state.field_selection) return;
+    state.field_selection = selection;
+    combo_select(hwnd, state, selection);
+    combo_notify(hwnd, CBN_SELCHANGE);
 }
 
 bool alt_held(UINT msg) {
@@ -84,7 +95,7 @@ bool dropped_key(HWND hwnd, ComboState& state, UINT vk) {
     else if (vk == VK_ESCAPE)
         combo_close(hwnd, state, false);
     else if (list_key(vk))
-        SendMessageA(state.list, WM_KEYDOWN, vk, 0);
+        move_in_list(hwnd, state, vk);
     else
         return false;
     return true;
@@ -96,7 +107,7 @@ LRESULT CALLBACK edit_filter_proc(HWND edit, UINT msg, WPARAM wParam, LPARAM lPa
     if (!state || !state->edit_proc) return DefWindowProcA(edit, msg, wParam, lParam);
     bool key = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
     if (key && combo_key(combo, *state, msg, wParam)) return 0;
-    if (msg == WM_MOUSEWHEEL && state->dropped) return SendMessageA(state->list, msg, wParam, lParam);
+    if (msg == WM_MOUSEWHEEL) return combo_wheel(combo, *state, wParam, lParam);
     LRESULT result = CallWindowProcA(state->edit_proc, edit, msg, wParam, lParam);
     if (msg == WM_GETDLGCODE) result |= combo_dialog_code(*state, reinterpret_cast<const MSG*>(lParam));
     return result;
@@ -113,7 +124,7 @@ void combo_filter_edit_keys(ComboState& state) {
 void combo_drop(HWND hwnd, ComboState& state, bool button_held) {
     if (state.dropped || !state.list) return;
     combo_notify(hwnd, CBN_DROPDOWN);
-    state.selection_at_drop = current_selection(state);
+    state.field_selection = current_selection(state);
     RECT rect = list_rect_on_screen(hwnd, state);
     // Size the list before selecting, so the selection is scrolled into the view it will have.
     SetWindowPos(state.list, HWND_TOPMOST, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
@@ -134,10 +145,10 @@ void combo_close(HWND hwnd, ComboState& state, bool keep_selection) {
     int selection = current_selection(state);
     if (keep_selection) {
         if (selection >= 0) combo_select(hwnd, state, selection);
-        if (selection != state.selection_at_drop) combo_notify(hwnd, CBN_SELCHANGE);
+        if (selection != state.field_selection) combo_notify(hwnd, CBN_SELCHANGE);
         combo_notify(hwnd, CBN_SELENDOK);
     } else {
-        SendMessageA(state.list, LB_SETCURSEL, static_cast<WPARAM>(state.selection_at_drop), 0);
+        SendMessageA(state.list, LB_SETCURSEL, static_cast<WPARAM>(state.field_selection), 0);
         combo_notify(hwnd, CBN_SELENDCANCEL);
     }
     combo_notify(hwnd, CBN_CLOSEUP);
@@ -153,8 +164,18 @@ bool combo_key(HWND hwnd, ComboState& state, UINT msg, WPARAM wParam) {
     }
     if (state.dropped) return dropped_key(hwnd, state, vk);
     if (vk != VK_UP && vk != VK_DOWN) return false;
-    step_closed(hwnd, state, vk);
+    step_closed(hwnd, state, vk == VK_UP);
     return true;
+}
+
+LRESULT combo_wheel(HWND hwnd, ComboState& state, WPARAM wParam, LPARAM lParam) {
+    if (state.dropped) return SendMessageA(state.list, WM_MOUSEWHEEL, wParam, lParam);
+    state.wheel_rest += static_cast<short>(HIWORD(wParam));
+    for (; state.wheel_rest >= WHEEL_DELTA; state.wheel_rest -= WHEEL_DELTA)
+        step_closed(hwnd, state, true);
+    for (; state.wheel_rest <= -WHEEL_DELTA; state.wheel_rest += WHEEL_DELTA)
+        step_closed(hwnd, state, false);
+    return 0;
 }
 
 LRESULT combo_dialog_code(const ComboState& state, const MSG* msg) {

@@ -21,7 +21,8 @@ struct ComboState {
     int field_height = 21;
     int dropped_height = 0;  // the height given at creation: the field and the list together
     bool dropped = false;
-    int selection_at_drop = -1;
+    int field_selection = -1;   // while dropped: the item the field shows (keys move it, hovering does not)
+    int wheel_rest = 0;         // closed: wheel movement short of a notch, kept for the next one
     PressTracker button;        // the drop button's look while the press that dropped the list is held
     bool setting_text = false;  // the combo box itself is changing the edit's text
     bool focused = false;
@@ -42,6 +43,9 @@ void combo_close(HWND hwnd, ComboState& state, bool keep_selection);
 // Handles the combo box's keys, whether they reach the edit or the combo box. Returns true when
 // the key was used.
 bool combo_key(HWND hwnd, ComboState& state, UINT msg, WPARAM wParam);
+// The wheel, whether it reaches the edit or the combo box: it scrolls the dropped list, and steps
+// the selection of the closed box once per notch.
+LRESULT combo_wheel(HWND hwnd, ComboState& state, WPARAM wParam, LPARAM lParam);
 // What the combo box wants from the dialog manager for the message `msg` (may be null).
 LRESULT combo_dialog_code(const ComboState& state, const MSG* msg);
 // Puts the combo box's key filter in front of its edit.

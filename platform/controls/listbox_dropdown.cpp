@@ -38,11 +38,25 @@ LRESULT on_show(HWND hwnd, ListBoxState& state, WPARAM button_held) {
     state.drop_press = button_held != 0;
     state.selecting = state.drop_press;
     state.wheel_rest = 0;
+    state.pointer_moved = false;
+    GetCursorPos(&state.rest);
     SetCapture(hwnd);
     return 0;
 }
 
+// Only motion moves the highlight: a list dropped by the keyboard under a resting pointer gets
+// a move to where the pointer already was (the window appearing under it), which must not pick
+// the item there over the one the field names.
+bool pointer_has_moved(HWND hwnd, ListBoxState& state, POINT point) {
+    if (state.pointer_moved) return true;
+    POINT screen = point;
+    ClientToScreen(hwnd, &screen);
+    state.pointer_moved = screen.x != state.rest.x || screen.y != state.rest.y;
+    return state.pointer_moved;
+}
+
 LRESULT on_mouse_move(HWND hwnd, ListBoxState& state, POINT point) {
+    if (!pointer_has_moved(hwnd, state, point)) return 0;
     hover(hwnd, state, item_under(hwnd, state, point));
     return 0;
 }

@@ -22,9 +22,11 @@ struct ListBoxState {
     int item_height = 13;
     HFONT font = nullptr;
     bool focused = false;
-    bool selecting = false;   // the button is held: the selection follows the pointer
-    int wheel_rest = 0;       // wheel movement short of a notch, kept for the next one
-    bool drop_press = false;  // drop-down form: the press that dropped the list is still held
+    bool selecting = false;      // the button is held: the selection follows the pointer
+    int wheel_rest = 0;          // wheel movement short of a notch, kept for the next one
+    bool drop_press = false;     // drop-down form: the press that dropped the list is still held
+    POINT rest{0, 0};            // drop-down form: where the pointer was when the list showed
+    bool pointer_moved = false;  // drop-down form: the pointer has left `rest` since
 };
 
 ListBoxState* list_state(HWND hwnd);

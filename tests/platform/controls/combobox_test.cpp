@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,110 @@ TEST_F(ComboBoxTest, UpAndDownInTheClosedBoxStepThroughTheItems) {
     EXPECT_EQ(text_of(combo), "201") << "without a selection the step starts at the item the text names";
 }
 
+// A wheel turned while the closed box has the focus, from the item the field shows.
+struct WheelCase {
+    const char* name;
+    const char* start;
+    int notches;  // positive: away from the user
+    const char* field;
+    int selchanges;
+};
+
+void PrintTo(const WheelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ComboWheelTest : public ComboBoxTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(ComboWheelTest, StepsTheClosedBoxOneItemPerNotch) {
+    const WheelCase& c = GetParam();
+    HWND combo = make_combo();
+    SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(c.start));
+    focus(combo);
+    log_.commands.clear();
+    RECT field = rect_of(combo);
+    screen().move_mouse(field.left + 10, (field.top + field.bottom) / 2);
+    screen().wheel(c.notches);
+    pump();
+    EXPECT_FALSE(dropped(combo));
+    EXPECT_EQ(text_of(combo), c.field);
+    std::vector<int> codes = codes_from(combo);
+    EXPECT_EQ(codes, std::vector<int>(static_cast<size_t>(c.selchanges), CBN_SELCHANGE));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComboWheelTest,
+    ::testing::Values(WheelCase{"up_one", "10", 1, "9", 1}, WheelCase{"down_two", "10", -2, "12", 2},
+                      WheelCase{"up_at_the_first", "0", 1, "0", 0}, WheelCase{"down_at_the_last", "255", -1, "255", 0}),
+    [](const ::testing::TestParamInfo<WheelCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(ComboBoxTest, WheelLeavesABoxWithoutTheFocusAlone) {
+    HWND combo = make_combo();
+    HWND other = make("Button", "other", BS_PUSHBUTTON, 200, 30, 60, 20, 5);
+    SendMessageA(combo, CB_SETCURSEL, 10, 0);
+    SetFocus(other);
+    pump();
+    log_.commands.clear();
+    RECT field = rect_of(combo);
+    screen().move_mouse(field.left + 10, (field.top + field.bottom) / 2);
+    screen().wheel(1);
+    pump();
+    EXPECT_EQ(text_of(combo), "10");
+    EXPECT_TRUE(codes_from(combo).empty());
+}
+
+// F4 or Alt+Down drops the list over a pointer that rests where a row of the list appears: the
+// window showing under it is no motion, so the field's item stays highlighted and is what Enter
+// keeps; only moving the pointer moves the highlight.
+struct KeyDropCase {
+    const char* name;
+    std::vector<UINT> keys;
+};
+
+void PrintTo(const KeyDropCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeyDropTest : public ComboBoxTest, public ::testing::WithParamInterface<KeyDropCase> {};
+
+TEST_P(KeyDropTest, ListDroppedUnderARestingPointerKeepsTheFieldsItem) {
+    HWND combo = make_combo();
+    SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("100"));
+    focus(combo);
+    drop(combo);
+    POINT p = list_row(1);  // the list shows 100 at its top, so the next row holds 101
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    screen().move_mouse(p.x, p.y);
+    pump();
+    log_.commands.clear();
+    const std::vector<UINT>& keys = GetParam().keys;
+    for (UINT vk : keys)
+        screen().key_down(vk);
+    for (auto vk = keys.rbegin(); vk != keys.rend(); ++vk)
+        screen().key_up(*vk);
+    pump();
+    ASSERT_TRUE(dropped(combo));
+    screen().move_mouse(p.x, p.y);  // what the display reports as the list appears under the pointer
+    pump();
+    EXPECT_EQ(list_sel(), 100);
+    EXPECT_EQ(text_of(combo), "100");
+    screen().move_mouse(p.x, p.y + 1);
+    pump();
+    EXPECT_EQ(list_sel(), 101) << "motion moves the highlight";
+    EXPECT_EQ(text_of(combo), "100") << "hovering leaves the field";
+    screen().key(VK_ESCAPE);
+    pump();
+    EXPECT_EQ(text_of(combo), "100");
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 100);
+    EXPECT_EQ(codes_from(combo), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDropTest,
+                         ::testing::Values(KeyDropCase{"F4", {VK_F4}}, KeyDropCase{"AltDown", {VK_MENU, VK_DOWN}}),
+                         [](const ::testing::TestParamInfo<KeyDropCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
+
 TEST_F(ComboBoxTest, F4AndAltArrowsDropAndClose) {
     HWND combo = make_combo();
     focus(combo);
@@ -327,7 +432,7 @@ TEST_F(ComboBoxTest, F4AndAltArrowsDropAndClose) {
               (std::vector<int>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP}));
 }
 
-TEST_F(ComboBoxTest, KeysInTheOpenListMoveItsSelectionAndEnterPicksIt) {
+TEST_F(ComboBoxTest, KeysInTheOpenListMoveTheFieldWithTheHighlightAndTellEachMove) {
     HWND combo = make_combo();
     SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("10"));
     focus(combo);
@@ -335,14 +440,23 @@ TEST_F(ComboBoxTest, KeysInTheOpenListMoveItsSelectionAndEnterPicksIt) {
     struct Step {
         UINT vk;
         int selection;
+        const char* field;
+        size_t selchanges;  // CBN_SELCHANGE heard so far
     };
-    for (Step step : {Step{VK_DOWN, 11}, Step{VK_DOWN, 12}, Step{VK_UP, 11}, Step{VK_END, 255}, Step{VK_HOME, 0}}) {
+    const Step steps[] = {{VK_DOWN, 11, "11", 1},  {VK_DOWN, 12, "12", 2},   {VK_UP, 11, "11", 3},
+                          {VK_END, 255, "255", 4}, {VK_DOWN, 255, "255", 4}, {VK_HOME, 0, "0", 5},
+                          {VK_UP, 0, "0", 5}};
+    for (const Step& step : steps) {
         screen().key(step.vk);
         pump();
         EXPECT_EQ(list_sel(), step.selection) << step.vk;
         int top = static_cast<int>(SendMessageA(list(), LB_GETTOPINDEX, 0, 0));
         EXPECT_LE(top, step.selection) << "scrolled into view";
-        EXPECT_EQ(text_of(combo), "10") << "the field changes only when the list closes";
+        EXPECT_EQ(text_of(combo), step.field) << step.vk;
+        EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), step.selection) << step.vk;
+        std::vector<int> codes = codes_from(combo);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), static_cast<long>(step.selchanges))
+            << "a move that moves nothing tells nothing";
     }
     EXPECT_TRUE(dropped(combo));
     screen().key(VK_DOWN);
@@ -350,7 +464,10 @@ TEST_F(ComboBoxTest, KeysInTheOpenListMoveItsSelectionAndEnterPicksIt) {
     pump();
     EXPECT_FALSE(dropped(combo));
     EXPECT_EQ(text_of(combo), "1");
-    EXPECT_EQ(codes_from(combo), (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+    std::vector<int> expected{CBN_DROPDOWN};
+    expected.insert(expected.end(), 6, CBN_SELCHANGE);
+    expected.insert(expected.end(), {CBN_SELENDOK, CBN_CLOSEUP});
+    EXPECT_EQ(codes_from(combo), expected) << "Enter on a field that already shows the item tells no change again";
 }
 
 TEST_F(ComboBoxTest, ClaimsReturnAndEscapeFromTheDialogOnlyWhileDropped) {
@@ -709,6 +826,37 @@ TEST_F(ComboWithEditTest, SetFocusSentDirectlyGoesToTheEditAndLosingItClosesTheL
     EXPECT_EQ(all, (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_KILLFOCUS}));
 }
 
+// The focus notifications a click on the drop button sends: one CBN_SETFOCUS for a box that did
+// not have the focus, none for one that had it.
+TEST_F(ComboWithEditTest, ClickingTheButtonOfTheFocusedBoxTellsNoFocusChange) {
+    HWND combo = make_combo();
+    HWND other = make("Button", "other", BS_PUSHBUTTON, 200, 30, 60, 20, 5);
+    SetFocus(other);
+    pump();
+    RECT field = rect_of(combo);
+    POINT button{field.right - 10, (field.top + field.bottom) / 2};
+    auto focus_codes = [&] {
+        std::vector<int> out;
+        for (const auto& c : log_.commands)
+            if (c.from == combo && (HIWORD(c.wParam) == CBN_SETFOCUS || HIWORD(c.wParam) == CBN_KILLFOCUS))
+                out.push_back(HIWORD(c.wParam));
+        return out;
+    };
+    struct Click {
+        const char* situation;
+        std::vector<int> codes;
+    };
+    for (const Click& click : {Click{"unfocused box", {CBN_SETFOCUS}}, Click{"focused, dropped box", {}},
+                               Click{"focused, closed box", {}}}) {
+        log_.commands.clear();
+        screen().click(button.x, button.y);
+        pump();
+        EXPECT_EQ(focus_codes(), click.codes) << click.situation;
+        EXPECT_EQ(GetFocus(), edit_of(combo)) << click.situation;
+    }
+    EXPECT_TRUE(dropped(combo)) << "the three clicks dropped, closed and dropped the list";
+}
+
 TEST_F(ComboWithEditTest, KeysTypedIntoTheEditWorkTheBox) {
     HWND combo = make_combo();
     focus(combo);
@@ -723,10 +871,11 @@ TEST_F(ComboWithEditTest, KeysTypedIntoTheEditWorkTheBox) {
     screen().key(VK_DOWN);
     pump();
     EXPECT_EQ(list_sel(), 22);
+    EXPECT_EQ(text_of(combo), "22") << "the field follows the keys";
     screen().key(VK_ESCAPE);
     pump();
     EXPECT_FALSE(dropped(combo));
-    EXPECT_EQ(text_of(combo), "21");
+    EXPECT_EQ(text_of(combo), "22") << "what the keys chose was told to the parent and stays";
     screen().chord({VK_MENU, VK_DOWN});
     pump();
     EXPECT_TRUE(dropped(combo));
