@@ -4,12 +4,12 @@
 # As root it installs them with apt-get; otherwise it prints the command to run and stops.
 set -eu
 
-run_packages="cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
-libpng-dev libx11-dev libxtst-dev libwayland-dev wayland-protocols libxkbcommon-dev fonts-liberation2
-fonts-dejavu-core"
-test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb weston desktop-file-utils appstream
-man-db dpkg-dev"
-bench_packages="$test_packages libsdl2-dev libxcb1-dev libxext-dev libgtk-3-dev python3"
+run_packages="cmake ninja-build g++ pkg-config libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xkb-dev
+libxcb-icccm4-dev libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev wayland-protocols libfreetype-dev
+libfontconfig-dev libpng-dev fonts-liberation2 fonts-dejavu-core"
+test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev xvfb weston
+desktop-file-utils appstream man-db dpkg-dev"
+bench_packages="$test_packages libsdl2-dev libxext-dev libgtk-3-dev python3"
 lint_packages="$test_packages clang-format clang-tidy"
 package_packages="$run_packages dpkg-dev lintian"
 

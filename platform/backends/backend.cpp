@@ -1,7 +1,9 @@
 // The one backend the window manager talks to.
 #include "backends/backend.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cerrno>
 
 namespace plat {
 namespace {
@@ -9,6 +11,48 @@ namespace {
 std::unique_ptr<Backend> g_backend;  // set at start-up or by tests
 
 }  // namespace
+
+std::vector<Monitor> Backend::monitors() const {
+    const SIZE s = screen_size();
+    return {Monitor{RECT{0, 0, s.cx, s.cy}, true}};
+}
+
+void Backend::set_icons(SurfaceId id, const std::vector<IconImage>& images) {
+    if (!images.empty()) set_icon(id, images.front().width, images.front().height, images.front().argb);
+}
+
+void Backend::add_wait_source(WaitSource* source) {
+    if (source && std::find(wait_sources_.begin(), wait_sources_.end(), source) == wait_sources_.end())
+        wait_sources_.push_back(source);
+}
+
+void Backend::remove_wait_source(WaitSource* source) {
+    std::erase(wait_sources_, source);
+}
+
+Backend::WaitResult Backend::wait_for(int display_fd, int timeout_ms) {
+    std::vector<pollfd> fds;
+    if (display_fd >= 0) fds.push_back(pollfd{display_fd, POLLIN, 0});
+    std::vector<size_t> starts;
+    // A source may remove itself while it runs: work on a copy of the list.
+    const std::vector<WaitSource*> sources = wait_sources_;
+    for (WaitSource* source : sources) {
+        starts.push_back(fds.size());
+        source->prepare(fds, timeout_ms);
+    }
+    int ready = 0;
+    do {
+        ready = poll(fds.data(), fds.size(), timeout_ms);
+    } while (ready < 0 && errno == EINTR && sources.empty());
+    WaitResult result;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const size_t end = i + 1 < starts.size() ? starts[i + 1] : fds.size();
+        if (sources[i]->dispatch(std::span<const pollfd>(fds.data() + starts[i], end - starts[i])))
+            result.sources = true;
+    }
+    result.display = display_fd >= 0 && ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    return result;
+}
 
 Backend& backend() {
     assert(g_backend && "no backend: call set_backend() first");

@@ -1,13 +1,17 @@
 // The seam between the window manager and the display. A backend shows top-level windows as
 // surfaces on some screen, presents the pixels the window manager drew, and turns the user's input
-// into events. The SDL backend and the headless backend are peers behind this interface; the
-// window manager never asks a backend for input state, it keeps its own from the events.
+// into events. The X11 backend and the headless backend are peers behind this interface (a
+// Wayland backend fits the same shape); the window manager never asks a backend for input state,
+// it keeps its own from the events. What a backend cannot do has a harmless default here.
 #pragma once
 
 #include <windows.h>
 
+#include <poll.h>
+
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,16 +22,58 @@ namespace plat {
 using SurfaceId = uint32_t;  // 0 is never a valid id
 
 enum class SurfaceKind {
-    Normal,  // an ordinary top-level window (main windows, dialogs)
-    Popup,   // drop-down lists and menus: no taskbar entry, not focused by the desktop
+    Normal,    // an ordinary top-level window (main windows)
+    Dialog,    // a dialog box: above its owner, its own kind for the desktop
+    Popup,     // menus: no taskbar entry, not focused by the desktop
+    DropDown,  // a combo box's dropped list; otherwise like a popup
 };
+
+constexpr bool is_popup_kind(SurfaceKind kind) {
+    return kind == SurfaceKind::Popup || kind == SurfaceKind::DropDown;
+}
 
 struct SurfaceRequest {
     RECT rect{0, 0, 0, 0};  // screen coordinates of the whole window, frame included
     std::string title;      // UTF-8
     SurfaceKind kind = SurfaceKind::Normal;
-    SurfaceId owner = 0;   // for dialogs and popups: the window they belong to
-    bool sizable = false;  // the user may resize it by its frame (WS_THICKFRAME)
+    SurfaceId owner = 0;       // for dialogs and popups: the window they belong to
+    bool sizable = false;      // the user may resize it by its frame (WS_THICKFRAME)
+    bool maximizable = false;  // the desktop may maximise it (WS_MAXIMIZEBOX)
+    bool minimizable = false;  // the desktop may minimise it (WS_MINIMIZEBOX)
+};
+
+// One image of a window's icon for the desktop: width * height pixels of 0xAARRGGBB.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
+
+// A monitor of the screen, in screen coordinates.
+struct Monitor {
+    RECT rect{0, 0, 0, 0};
+    bool primary = false;
+};
+
+// What the desktop says about the scale of its pixels. Read and kept current by the backend; the
+// window manager decides what to do with it.
+struct DisplayScale {
+    int integer_scale = 1;  // GDK_SCALE, or 1
+    double dpi = 96.0;      // Xft.dpi, or 96 when the desktop names none
+    bool dpi_from_desktop = false;
+};
+
+// Something besides the display the program's wait must watch: the session's signal pipe, or a
+// GLib main context (prepare = g_main_context_prepare + query, dispatch = check + dispatch).
+class WaitSource {
+public:
+    virtual ~WaitSource() = default;
+    // Before the wait: appends the descriptors to watch and lowers `timeout_ms` (-1: no limit) when
+    // the source must run sooner.
+    virtual void prepare(std::vector<pollfd>& fds, int& timeout_ms) = 0;
+    // After the wait (also after a timeout): `fds` are the entries prepare appended, with revents.
+    // True when it did work the program must look at (the wait then ends early).
+    virtual bool dispatch(std::span<const pollfd> fds) = 0;
 };
 
 enum class CursorShape { Arrow, IBeam, Wait, Cross, SizeWE, SizeNS, SizeNWSE, SizeNESW, SizeAll, No, Hand };
@@ -48,8 +94,9 @@ enum class EventType {
     Minimized,  // the desktop minimised, maximised or restored the window by itself
     Maximized,
     Restored,
-    Resized,  // the desktop gave the window a new size: width, height, frame included
-    Quit,     // the session ends (SIGTERM, SIGINT, display lost)
+    Resized,         // the desktop gave the window a new size: width, height, frame included
+    DisplayChanged,  // monitors, the work area or the scale changed
+    Quit,            // the session ends (SIGTERM, SIGINT, display lost)
 };
 
 enum class MouseButton { None = 0, Left = 1, Right = 2, Middle = 3 };
@@ -77,8 +124,11 @@ public:
     virtual bool open(std::string& error) = 0;
     virtual const char* name() const = 0;
 
+    // What the display looks like, from the backend's cache: asking never waits on the display.
     virtual SIZE screen_size() const = 0;
     virtual RECT work_area() const = 0;
+    virtual std::vector<Monitor> monitors() const;  // default: one monitor, the whole screen
+    virtual DisplayScale display_scale() const { return {}; }
     // True when a window manager places and decorates windows; the window manager must then move
     // and maximise windows through it rather than by itself.
     virtual bool has_window_manager() const { return false; }
@@ -92,6 +142,8 @@ public:
     virtual void set_title(SurfaceId id, const std::string& utf8) = 0;
     // The desktop's icon for the window: `argb` is width * height pixels of 0xAARRGGBB.
     virtual void set_icon(SurfaceId id, int width, int height, const std::vector<uint32_t>& argb) = 0;
+    // Every image of the icon, largest first; the default passes on the first one.
+    virtual void set_icons(SurfaceId id, const std::vector<IconImage>& images);
     virtual void minimize_surface(SurfaceId id) { show_surface(id, false); }
     // The window manager maximised or restored the window; a desktop that sizes maximised windows
     // itself answers with Resized.
@@ -99,6 +151,8 @@ public:
     // Asked when a caption drag starts: true when the desktop moves the window under the pointer
     // itself (and keeps the button's release), so the window manager runs no move loop.
     virtual bool begin_move(SurfaceId id) { return false; }
+    // Marks the window as modal for its owner while a modal loop runs.
+    virtual void set_modal(SurfaceId id, bool modal) {}
 
     // Copies the given rectangles (surface coordinates) of the window's pixels to the screen.
     virtual void present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) = 0;
@@ -110,6 +164,13 @@ public:
     virtual bool wait_event(Event& event, int timeout_ms) = 0;
     // Milliseconds on the backend's monotonic clock (the clock of Event::time_ms).
     virtual uint32_t now_ms() const = 0;
+    // Rings the desktop's bell.
+    virtual void bell() {}
+
+    // Sources the wait also watches. A backend that waits in poll() calls wait_for() below; the
+    // sources must outlive their registration.
+    void add_wait_source(WaitSource* source);
+    void remove_wait_source(WaitSource* source);
 
     virtual void set_cursor(CursorShape shape) = 0;
     // Keeps pointer events coming while a button is held outside the windows.
@@ -119,6 +180,18 @@ public:
 
     virtual std::string clipboard_text() const = 0;  // UTF-8
     virtual void set_clipboard_text(const std::string& utf8) = 0;
+
+protected:
+    struct WaitResult {
+        bool display = false;  // the display's descriptor is readable (or hung up)
+        bool sources = false;  // a wait source did work
+    };
+    // One poll() over the display's descriptor (-1 for none) and every wait source, at most
+    // timeout_ms (-1: no limit); dispatches the sources.
+    WaitResult wait_for(int display_fd, int timeout_ms);
+
+private:
+    std::vector<WaitSource*> wait_sources_;
 };
 
 // The backend the window manager uses. Set once at start-up (or by tests) before any window exists.

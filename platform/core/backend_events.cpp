@@ -26,6 +26,8 @@ Window* close_target() {
     return nullptr;
 }
 
+}  // namespace
+
 // The session ends: close the active window as its close box would; when that does not get the
 // program to leave (nothing closes), ask it to quit.
 void end_session() {
@@ -36,8 +38,6 @@ void end_session() {
     }
     post_message(target->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
-
-}  // namespace
 
 void note_window_destroyed() {
     g_close_requests = 0;
@@ -58,6 +58,8 @@ void handle_backend_event(const Event& event) {
             return;
         case EventType::Moved:
             if (w) note_backend_move(w, POINT{event.x, event.y});
+            return;
+        case EventType::DisplayChanged:
             return;
         case EventType::Minimized:
         case EventType::Restored:

@@ -83,6 +83,8 @@ bool has_posted_work();  // posted messages or a quit
 void drain_backend_events();
 void handle_backend_event(const Event& event);
 void note_window_destroyed();
+// The session is ending (a signal): close the active window, or quit when nothing closes.
+void end_session();
 
 // --- Painting ----------------------------------------------------------------------------------
 bool needs_paint(const Window* window);

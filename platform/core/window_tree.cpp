@@ -87,8 +87,10 @@ DWORD initial_style(DWORD style) {
     return style;
 }
 
+// An owned window that is not a popup is a dialog to the desktop: above its owner, no taskbar entry.
 SurfaceKind surface_kind_for(const Window* w) {
-    return in_popup_layer(w) ? SurfaceKind::Popup : SurfaceKind::Normal;
+    if (!in_popup_layer(w)) return w->owner ? SurfaceKind::Dialog : SurfaceKind::Normal;
+    return w->cls && w->cls->name == "ComboLBox" ? SurfaceKind::DropDown : SurfaceKind::Popup;
 }
 
 void create_surface_for(Window* w) {
@@ -98,6 +100,8 @@ void create_surface_for(Window* w) {
     request.kind = surface_kind_for(w);
     request.owner = w->owner ? w->owner->surface_id : 0;
     request.sizable = (w->style & WS_THICKFRAME) != 0;
+    request.maximizable = (w->style & WS_MAXIMIZEBOX) != 0;
+    request.minimizable = (w->style & WS_MINIMIZEBOX) != 0;
     w->surface = std::make_unique<Surface>();
     SIZE extent = surface_extent(w);
     w->surface->resize(extent.cx, extent.cy);

@@ -10,8 +10,9 @@
 #include "backends/backend.h"
 #include "backends/backend_choice.h"
 #include "backends/headless/headless_backend.h"
-#include "backends/sdl/sdl_backend.h"
 #include "backends/wayland/wl_backend.h"
+#include "backends/x11/x11_backend.h"
+#include "core/session_signals.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::unique_ptr<plat::Backend> make_backend(plat::BackendKind kind) {
         case plat::BackendKind::Wayland:
             return plat::make_wayland_backend();
         case plat::BackendKind::X11:
-            return plat::make_sdl_backend();
+            return plat::make_x11_backend();
         case plat::BackendKind::None:
             break;
     }
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     plat::set_backend(std::move(backend));
+    plat::watch_session_signals();
     std::string line = command_line(argc, argv);
     return WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
 }

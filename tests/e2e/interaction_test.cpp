@@ -163,8 +163,7 @@ TEST_F(InteractionTest, OwnerTakesNoInputWhileTheDialogRuns) {
     ASSERT_TRUE(dialog) << shot();
     const auto [x, y] = at(kCloseButtonX, kButtonY);
     x_->click(x, y);
-    // Closed by mouse: keys sent while the click is still being handled could meet SDL's
-    // re-reading of the keyboard after the pointer grab ends, and lose the Alt.
+    // Closed by mouse, so the test does not depend on the keyboard's state after the click.
     const auto [box_x, box_y] = close_box_centre(*dialog, kDialogStyle, WS_EX_DLGMODALFRAME);
     x_->click(box_x, box_y);
     ASSERT_TRUE(wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs)) << shot();

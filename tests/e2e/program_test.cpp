@@ -36,10 +36,9 @@ void ProgramTest::TearDown() {
 }
 
 bool ProgramTest::launch(const Program::Environment& changes, const std::string& display) {
-    // A desktop session's X11 path: no Wayland, no forced SDL driver.
+    // A desktop session's X11 path: no Wayland.
     Program::Environment env = {{"DISPLAY", display.empty() ? display_ : display},
                                 {"WAYLAND_DISPLAY", std::nullopt},
-                                {"SDL_VIDEODRIVER", std::nullopt},
                                 {"LSAN_OPTIONS", lsan_options()}};
     for (const auto& [name, value] : changes)
         env[name] = value;

@@ -222,7 +222,7 @@ void HeadlessBackend::stack_on_top(SurfaceId id) {
     order_.push_back(id);
     std::stable_partition(order_.begin(), order_.end(), [this](SurfaceId each) {
         const Shown* s = find(each);
-        return s && s->request.kind == SurfaceKind::Normal;
+        return s && !is_popup_kind(s->request.kind);
     });
 }
 

@@ -47,22 +47,6 @@ uint32_t monotonic_ms() {
     return static_cast<uint32_t>(t.tv_sec * 1000 + t.tv_nsec / 1000000);
 }
 
-int g_signal_pipe[2] = {-1, -1};  // SIGTERM and SIGINT write here, the event wait reads
-
-void on_quit_signal(int) {
-    const char byte = 1;
-    ssize_t ignored = write(g_signal_pipe[1], &byte, 1);
-    (void)ignored;
-}
-
-void catch_quit_signals() {
-    if (g_signal_pipe[0] >= 0 || pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    struct sigaction action {};
-    action.sa_handler = on_quit_signal;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
-
 class WaylandBackend final : public Backend {
 public:
     WaylandBackend();
@@ -109,8 +93,7 @@ private:
     wl::SurfaceIds resolve(wl_surface* surface) const;
     void hide_popups_of(SurfaceId id);
     bool take(Event& event);
-    void read_events(int timeout_ms);
-    void drain_signals();
+    bool read_events(int timeout_ms);
 
     Connection c_;
     std::unique_ptr<wl::Input> input_;
@@ -214,7 +197,6 @@ bool WaylandBackend::open(std::string& error) {
     clipboard_->attach();
     // The output's mode, the seat's devices and the keymap arrive in answer to the binds.
     if (wl_display_roundtrip(g.display) < 0) return refuse(error, "the Wayland compositor closed the connection");
-    catch_quit_signals();
     return true;
 }
 
@@ -339,17 +321,10 @@ bool WaylandBackend::take(Event& event) {
     return true;
 }
 
-void WaylandBackend::drain_signals() {
-    char bytes[16];
-    bool quit = false;
-    while (read(g_signal_pipe[0], bytes, sizeof bytes) > 0)
-        quit = true;
-    if (quit) c_.push(wl::make_event(EventType::Quit));
-}
-
 // Dispatches what the compositor sent, waiting up to timeout_ms (-1: no limit) for something to
-// arrive; a connection that fails on the way ends the program.
-void WaylandBackend::read_events(int timeout_ms) {
+// arrive; a connection that fails on the way ends the program. True when one of the layer's wait
+// sources did work the program must look at.
+bool WaylandBackend::read_events(int timeout_ms) {
     wl_display* d = c_.globals.display;
     while (wl_display_prepare_read(d) != 0) {
         if (wl_display_dispatch_pending(d) < 0) wl::connection_lost();
@@ -358,16 +333,14 @@ void WaylandBackend::read_events(int timeout_ms) {
         wl_display_cancel_read(d);
         wl::connection_lost();
     }
-    pollfd fds[2] = {{wl_display_get_fd(d), POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
-    const int ready = poll(fds, g_signal_pipe[0] >= 0 ? 2 : 1, timeout_ms);
-    if (ready > 0 && (fds[0].revents & POLLIN)) {
+    const WaitResult woke = wait_for(wl_display_get_fd(d), timeout_ms);
+    if (woke.display) {
         if (wl_display_read_events(d) < 0) wl::connection_lost();
     } else {
         wl_display_cancel_read(d);
-        if (ready > 0 && (fds[0].revents & (POLLERR | POLLHUP))) wl::connection_lost();
     }
     if (wl_display_dispatch_pending(d) < 0) wl::connection_lost();
-    if (ready > 0 && (fds[1].revents & POLLIN)) drain_signals();
+    return woke.sources;
 }
 
 bool WaylandBackend::poll_event(Event& event) {
@@ -387,8 +360,9 @@ bool WaylandBackend::wait_event(Event& event, int timeout_ms) {
         const int left = timeout_ms < 0 ? -1 : std::max(static_cast<int>(static_cast<int32_t>(deadline - now)), 0);
         const int repeat = input_->repeat_wait_ms(now);
         const int wait = repeat >= 0 && (left < 0 || repeat < left) ? repeat : left;
-        read_events(wait);
+        const bool sources_worked = read_events(wait);
         if (take(event)) return true;
+        if (sources_worked) return false;
         if (timeout_ms >= 0 && static_cast<int32_t>(deadline - now_ms()) <= 0) return false;
     }
 }

@@ -71,7 +71,7 @@ WlWindow::~WlWindow() {
 }
 
 SurfaceId WlWindow::root() const {
-    if (kind_ != SurfaceKind::Popup || !owner_) return id_;
+    if (!is_popup_kind(kind_) || !owner_) return id_;
     WlWindow* owner = find_(owner_);
     return owner ? owner->root() : id_;
 }
@@ -88,7 +88,7 @@ int WlWindow::height() const {
 
 // A popup needs a mapped parent to hang from; without one it becomes a window of its own.
 bool WlWindow::wants_popup() const {
-    if (kind_ != SurfaceKind::Popup) return false;
+    if (!is_popup_kind(kind_)) return false;
     WlWindow* parent = find_(owner_);
     return parent && parent->mapped();
 }

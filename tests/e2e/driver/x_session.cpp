@@ -130,7 +130,7 @@ std::optional<Rect> XSession::geometry(XWindow window) const {
     int x = 0, y = 0;
     Window child = 0;
     if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return std::nullopt;
-    // The outer rectangle includes the X border, which SDL leaves at 0.
+    // The outer rectangle includes the X border, which the program leaves at 0.
     return Rect{x - a.border_width, y - a.border_width, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
 }
 

@@ -1,7 +1,7 @@
 // A client connection to the X server the program under test runs on: finds its windows, reads
 // what the screen shows and gives input through XTest, as a person at the machine would.
-// XTest is used rather than xdotool because SDL only sees pointer motion that comes with raw
-// input events, which XTest produces.
+// XTest is used rather than xdotool: its input enters the server as a device's would, raw
+// events included.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,206 @@
+// Start-up, the connection and what is not about windows or events: presenting, the cursor,
+// the clipboard, the bell and the clock.
+#include "backends/x11/x11_backend.h"
+
+#include <unistd.h>
+#include <xcb/randr.h>
+#include <xcb/shm.h>
+#include "backends/x11/x11_xkb.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+namespace x11 {
+namespace {
+
+std::string display_name_for_message() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display ? display : "";
+}
+
+// Why no connection opened, in a few words; the caller puts it in a sentence for the user.
+std::string no_display_reason() {
+    const std::string display = display_name_for_message();
+    if (display.empty()) return "DISPLAY is not set";
+    return "nothing answers at DISPLAY=" + display;
+}
+
+xcb_visualtype_t* find_visual(xcb_screen_t* screen, xcb_visualid_t id, uint8_t& depth) {
+    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+            if (v.data->visual_id != id) continue;
+            depth = d.data->depth;
+            return v.data;
+        }
+    }
+    return nullptr;
+}
+
+// Our pixels are 0x00RRGGBB words, which a 24-bit TrueColor visual with 32-bit pixels takes as
+// they are on a server of the same byte order.
+bool pixels_fit(const xcb_setup_t* setup, const xcb_visualtype_t* visual, uint8_t depth) {
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || depth != 24) return false;
+    if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) return false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+        if (f.data->depth == depth) return f.data->bits_per_pixel == 32;
+    }
+    return false;
+}
+
+bool server_is_little_endian(const xcb_setup_t* setup) {
+    return setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+}
+
+}  // namespace
+
+X11Backend::~X11Backend() {
+    if (!c_) return;
+    if (xcb_connection_has_error(c_)) {
+        xcb_disconnect(c_);
+        return;
+    }
+    windows_.clear();
+    clipboard_.reset();
+    cursors_.reset();
+    // Everything drawn reaches the server before the connection closes.
+    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    xcb_disconnect(c_);
+}
+
+bool X11Backend::connect(std::string& error) {
+    int screen_number = 0;
+    c_ = xcb_connect(nullptr, &screen_number);
+    if (xcb_connection_has_error(c_)) {
+        error = no_display_reason();
+        return false;
+    }
+    const xcb_setup_t* setup = xcb_get_setup(c_);
+    auto it = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screen_number && it.rem; ++i)
+        xcb_screen_next(&it);
+    screen_ = it.data;
+    if (!screen_) {
+        error = "the display has no screen " + std::to_string(screen_number);
+        return false;
+    }
+    root_ = screen_->root;
+    visual_ = screen_->root_visual;
+    const xcb_visualtype_t* visual = find_visual(screen_, visual_, depth_);
+    if (!pixels_fit(setup, visual, depth_) || !server_is_little_endian(setup)) {
+        error = "the display's default visual is not 24-bit TrueColor";
+        return false;
+    }
+    return true;
+}
+
+// The leader is never mapped: it names the program's window group and owns its selections.
+void X11Backend::make_leader() {
+    leader_ = xcb_generate_id(c_);
+    const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, leader_, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    const std::string wm_class = program_ + '\0' + "Vandrell" + '\0';
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, leader_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(wm_class.size()), wm_class.data());
+}
+
+bool X11Backend::open(std::string& error) {
+    if (!connect(error)) return false;
+    program_ = program_invocation_short_name;
+    // The extensions' answers come back with the atoms' in one round trip.
+    xcb_prefetch_extension_data(c_, &xcb_shm_id);
+    xcb_prefetch_extension_data(c_, &xcb_randr_id);
+    xcb_prefetch_extension_data(c_, &xcb_xkb_id);
+    atoms_ = intern_atoms(c_);
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c_, &xcb_shm_id);
+    shm_ = shm && shm->present && std::getenv("PLAT_X11_NO_SHM") == nullptr;
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c_, &xcb_randr_id);
+    randr_ = randr && randr->present;
+    if (randr_) randr_event_base_ = randr->first_event;
+    display_.init(c_, root_, atoms_, SIZE{screen_->width_in_pixels, screen_->height_in_pixels}, randr_);
+    display_.read_all();
+    keyboard_ok_ = keyboard_.open(c_);
+    if (!keyboard_ok_) {
+        error = "the display has no usable keyboard extension (XKB)";
+        return false;
+    }
+    make_leader();
+    gc_ = xcb_generate_id(c_);
+    const uint32_t no_exposures = 0;
+    xcb_create_gc(c_, gc_, root_, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+    cursors_ = std::make_unique<Cursors>(c_);
+    clipboard_ = std::make_unique<Clipboard>(c_, atoms_, leader_);
+    flush();
+    return true;
+}
+
+void X11Backend::connection_lost() const {
+    std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
+    std::fflush(stderr);
+    _exit(1);
+}
+
+void X11Backend::check_connection() const {
+    if (xcb_connection_has_error(c_)) connection_lost();
+}
+
+void X11Backend::flush() {
+    if (xcb_flush(c_) <= 0) connection_lost();
+}
+
+// --- Presenting, the bell, the clock ----------------------------------------------------------
+
+void X11Backend::present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) {
+    TopLevel* w = find(id);
+    if (!w || rects.empty() || !w->mapped) return;
+    if (!w->presenter) w->presenter = std::make_unique<Presenter>(c_, w->id, gc_, depth_, shm_);
+    w->presenter->present(pixels, rects);
+    check_connection();
+}
+
+void X11Backend::bell() {
+    xcb_bell(c_, 0);
+    flush();
+}
+
+uint32_t X11Backend::now_ms() const {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// --- Cursor, clipboard ------------------------------------------------------------------------
+
+// The shape goes to every window, so it shows wherever the pointer is over the program; only
+// changes travel.
+void X11Backend::set_cursor(CursorShape shape) {
+    const xcb_cursor_t cursor = cursors_->get(shape);
+    cursor_shape_ = shape;
+    bool sent = false;
+    for (auto& [id, w] : windows_) {
+        if (w.cursor == cursor) continue;
+        w.cursor = cursor;
+        xcb_change_window_attributes(c_, w.id, XCB_CW_CURSOR, &cursor);
+        sent = true;
+    }
+    if (sent) flush();
+}
+
+std::string X11Backend::clipboard_text() const {
+    return clipboard_->text();
+}
+
+void X11Backend::set_clipboard_text(const std::string& utf8) {
+    clipboard_->set_text(utf8, last_time_);
+}
+
+}  // namespace x11
+
+std::unique_ptr<Backend> make_x11_backend() {
+    return std::make_unique<x11::X11Backend>();
+}
+
+}  // namespace plat

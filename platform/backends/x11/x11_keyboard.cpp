@@ -1,0 +1,166 @@
+#include "backends/x11/x11_keyboard.h"
+
+#include <xkbcommon/xkbcommon-x11.h>
+#include "backends/x11/x11_xkb.h"
+
+#include <clocale>
+#include <cstdlib>
+
+namespace plat::x11 {
+namespace {
+
+// The XKB events share one response type; the kind is in the second byte.
+struct XkbAnyEvent {
+    uint8_t response_type;
+    uint8_t xkb_type;
+    uint16_t sequence;
+    xcb_timestamp_t time;
+    uint8_t device_id;
+};
+
+const char* compose_locale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return "C";
+}
+
+bool is_compose_start(xkb_keysym_t sym) {
+    return sym == XKB_KEY_Multi_key || (sym >= XKB_KEY_dead_grave && sym <= XKB_KEY_dead_greek);
+}
+
+std::string utf8_of(xkb_state* state, xkb_keycode_t keycode) {
+    char buffer[64];
+    const int n = xkb_state_key_get_utf8(state, keycode, buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+Keyboard::~Keyboard() {
+    xkb_compose_state_unref(compose_state_);
+    xkb_compose_table_unref(compose_table_);
+    xkb_state_unref(state_);
+    xkb_keymap_unref(keymap_);
+    xkb_context_unref(context_);
+}
+
+bool Keyboard::open(xcb_connection_t* connection) {
+    connection_ = connection;
+    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &event_base_, nullptr))
+        return false;
+    device_ = xkb_x11_get_core_keyboard_device_id(connection);
+    context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (device_ < 0 || !context_ || !load_keymap()) return false;
+    select_events();
+    // Auto-repeat then comes as presses without releases between them.
+    xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
+                             XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0);
+    return true;
+}
+
+bool Keyboard::load_keymap() {
+    xkb_keymap* keymap = xkb_x11_keymap_new_from_device(context_, connection_, device_, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap) return false;
+    xkb_state* state = xkb_x11_state_new_from_device(keymap, connection_, device_);
+    if (!state) {
+        xkb_keymap_unref(keymap);
+        return false;
+    }
+    xkb_state_unref(state_);
+    xkb_keymap_unref(keymap_);
+    keymap_ = keymap;
+    state_ = state;
+    return true;
+}
+
+void Keyboard::select_events() {
+    const uint16_t events =
+        XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+    const uint16_t map_parts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP |
+                               XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS |
+                               XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+    xcb_xkb_select_events(connection_, static_cast<xcb_xkb_device_spec_t>(device_), events, 0, events, map_parts,
+                          map_parts, nullptr);
+}
+
+void Keyboard::handle_xkb_event(const xcb_generic_event_t* event) {
+    const auto* any = reinterpret_cast<const XkbAnyEvent*>(event);
+    if (any->device_id != device_) return;
+    switch (any->xkb_type) {
+        case XCB_XKB_NEW_KEYBOARD_NOTIFY:
+        case XCB_XKB_MAP_NOTIFY:
+            load_keymap();
+            return;
+        case XCB_XKB_STATE_NOTIFY: {
+            const auto* s = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
+            xkb_state_update_mask(state_, s->baseMods, s->latchedMods, s->lockedMods, s->baseGroup, s->latchedGroup,
+                                  s->lockedGroup);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+bool Keyboard::ensure_compose() {
+    if (compose_state_) return true;
+    if (compose_failed_) return false;
+    compose_table_ = xkb_compose_table_new_from_locale(context_, compose_locale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
+    if (compose_table_) compose_state_ = xkb_compose_state_new(compose_table_, XKB_COMPOSE_STATE_NO_FLAGS);
+    compose_failed_ = compose_state_ == nullptr;
+    return !compose_failed_;
+}
+
+// Feeds the key to the Compose state once a sequence has ever started: while a sequence is
+// being typed nothing is typed, and its end types the composed text.
+std::string Keyboard::compose(xkb_keysym_t sym, std::string typed) {
+    if (!compose_state_ && !(is_compose_start(sym) && ensure_compose())) return typed;
+    if (xkb_compose_state_feed(compose_state_, sym) != XKB_COMPOSE_FEED_ACCEPTED) return typed;
+    switch (xkb_compose_state_get_status(compose_state_)) {
+        case XKB_COMPOSE_COMPOSING:
+            return {};
+        case XKB_COMPOSE_COMPOSED: {
+            char buffer[64];
+            const int n = xkb_compose_state_get_utf8(compose_state_, buffer, sizeof buffer);
+            xkb_compose_state_reset(compose_state_);
+            return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+        }
+        case XKB_COMPOSE_CANCELLED:
+            xkb_compose_state_reset(compose_state_);
+            return {};
+        default:
+            return typed;
+    }
+}
+
+Keyboard::Press Keyboard::press(uint32_t keycode) {
+    Press p;
+    if (!state_ || keycode >= down_.size()) return p;
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, keycode);
+    const xkb_layout_index_t layout = xkb_state_key_get_layout(state_, keycode);
+    const xkb_keysym_t* base = nullptr;
+    const int count = xkb_keymap_key_get_syms_by_level(keymap_, keycode, layout, 0, &base);
+    p.key = translate_key(keycode, count > 0 ? base[0] : sym, sym);
+    p.repeat = down_[keycode];
+    down_[keycode] = true;
+    const Modifiers mods{xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0,
+                         xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0};
+    std::string typed = p.repeat ? utf8_of(state_, keycode) : compose(sym, utf8_of(state_, keycode));
+    p.text = key_text(p.key.vk, mods, typed);
+    return p;
+}
+
+KeyIdentity Keyboard::release(uint32_t keycode) {
+    if (!state_ || keycode >= down_.size()) return {};
+    down_[keycode] = false;
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, keycode);
+    const xkb_layout_index_t layout = xkb_state_key_get_layout(state_, keycode);
+    const xkb_keysym_t* base = nullptr;
+    const int count = xkb_keymap_key_get_syms_by_level(keymap_, keycode, layout, 0, &base);
+    return translate_key(keycode, count > 0 ? base[0] : sym, sym);
+}
+
+}  // namespace plat::x11

@@ -1,0 +1,125 @@
+#include "backends/x11/x11_present.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat::x11 {
+
+std::vector<RECT> clip_rects(const std::vector<RECT>& rects, int width, int height) {
+    std::vector<RECT> out;
+    for (const RECT& r : rects) {
+        const RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width),
+                     std::min<LONG>(r.bottom, height)};
+        if (c.right > c.left && c.bottom > c.top) out.push_back(c);
+    }
+    return out;
+}
+
+Presenter::Presenter(xcb_connection_t* c, xcb_window_t window, xcb_gcontext_t gc, uint8_t depth, bool shm)
+    : c_(c), window_(window), gc_(gc), depth_(depth), shm_(shm) {}
+
+Presenter::~Presenter() {
+    release_segment();
+}
+
+void Presenter::release_segment() {
+    if (!segment_) return;
+    wait_until_read();
+    xcb_shm_detach(c_, segment_);
+    shmdt(memory_);
+    segment_ = 0;
+    memory_ = nullptr;
+    capacity_ = 0;
+}
+
+// The segment is marked for removal at once: the kernel frees it when both sides detach, even
+// if the process dies.
+bool Presenter::ensure_segment(size_t bytes) {
+    if (segment_ && capacity_ >= bytes) return true;
+    release_segment();
+    shmid_ = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (shmid_ < 0) return false;
+    void* memory = shmat(shmid_, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(shmid_, IPC_RMID, nullptr);
+        return false;
+    }
+    segment_ = xcb_generate_id(c_);
+    xcb_void_cookie_t attached = xcb_shm_attach_checked(c_, segment_, static_cast<uint32_t>(shmid_), 0);
+    xcb_generic_error_t* error = xcb_request_check(c_, attached);
+    shmctl(shmid_, IPC_RMID, nullptr);
+    if (error) {
+        // A server that answers MIT-SHM yet cannot reach our memory (another machine, a container).
+        std::free(error);
+        shmdt(memory);
+        segment_ = 0;
+        return false;
+    }
+    memory_ = static_cast<uint8_t*>(memory);
+    capacity_ = bytes;
+    return true;
+}
+
+void Presenter::wait_until_read() {
+    if (!read_pending_) return;
+    read_pending_ = false;
+    std::free(xcb_get_input_focus_reply(c_, read_marker_, nullptr));
+}
+
+void Presenter::present(const Surface& pixels, const std::vector<RECT>& rects) {
+    const std::vector<RECT> clipped = clip_rects(rects, pixels.width, pixels.height);
+    if (clipped.empty()) return;
+    const size_t bytes = static_cast<size_t>(pixels.width) * pixels.height * 4;
+    if (shm_ && !ensure_segment(bytes)) shm_ = false;
+    if (shm_) {
+        put_shm(pixels, clipped);
+    } else {
+        put_plain(pixels, clipped);
+    }
+    xcb_flush(c_);
+}
+
+void Presenter::put_shm(const Surface& pixels, const std::vector<RECT>& rects) {
+    wait_until_read();
+    const size_t pitch = static_cast<size_t>(pixels.width) * 4;
+    for (const RECT& r : rects) {
+        const size_t span = static_cast<size_t>(r.right - r.left) * 4;
+        for (LONG y = r.top; y < r.bottom; ++y)
+            std::memcpy(memory_ + y * pitch + r.left * 4, pixels.row(y) + r.left, span);
+    }
+    for (const RECT& r : rects)
+        xcb_shm_put_image(c_, window_, gc_, static_cast<uint16_t>(pixels.width), static_cast<uint16_t>(pixels.height),
+                          static_cast<uint16_t>(r.left), static_cast<uint16_t>(r.top),
+                          static_cast<uint16_t>(r.right - r.left), static_cast<uint16_t>(r.bottom - r.top),
+                          static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                          0, segment_, 0);
+    read_marker_ = xcb_get_input_focus(c_);
+    read_pending_ = true;
+}
+
+// Each request carries whole rows of one rectangle and stays under the server's request limit.
+void Presenter::put_plain(const Surface& pixels, const std::vector<RECT>& rects) {
+    const size_t limit = static_cast<size_t>(xcb_get_maximum_request_length(c_)) * 4 - 64;
+    for (const RECT& r : rects) {
+        const auto width = static_cast<size_t>(r.right - r.left);
+        const size_t rows_per_request = std::max<size_t>(1, limit / (width * 4));
+        for (LONG top = r.top; top < r.bottom;) {
+            const LONG bottom = std::min<LONG>(r.bottom, top + static_cast<LONG>(rows_per_request));
+            rows_.resize(width * static_cast<size_t>(bottom - top));
+            for (LONG y = top; y < bottom; ++y)
+                std::memcpy(rows_.data() + (y - top) * width, pixels.row(y) + r.left, width * 4);
+            xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<uint16_t>(width),
+                          static_cast<uint16_t>(bottom - top), static_cast<int16_t>(r.left), static_cast<int16_t>(top),
+                          0, depth_, static_cast<uint32_t>(rows_.size() * 4),
+                          reinterpret_cast<const uint8_t*>(rows_.data()));
+            top = bottom;
+        }
+    }
+}
+
+}  // namespace plat::x11

@@ -1,0 +1,50 @@
+// Putting a window's pixels on the screen: through a MIT-SHM segment the server reads directly
+// when the server shares memory with us, else with plain PutImage requests (a remote display).
+// Only the dirty rectangles travel.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "gdi/surface.h"
+
+namespace plat::x11 {
+
+// Rectangles clipped to a width x height surface; empty ones dropped.
+std::vector<RECT> clip_rects(const std::vector<RECT>& rects, int width, int height);
+
+class Presenter {
+public:
+    Presenter(xcb_connection_t* c, xcb_window_t window, xcb_gcontext_t gc, uint8_t depth, bool shm);
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    void present(const Surface& pixels, const std::vector<RECT>& rects);
+    bool uses_shm() const { return shm_; }
+
+private:
+    bool ensure_segment(size_t bytes);
+    void release_segment();
+    void wait_until_read();
+    void put_shm(const Surface& pixels, const std::vector<RECT>& rects);
+    void put_plain(const Surface& pixels, const std::vector<RECT>& rects);
+
+    xcb_connection_t* c_;
+    xcb_window_t window_;
+    xcb_gcontext_t gc_;
+    uint8_t depth_;
+    bool shm_;
+    uint32_t segment_ = 0;  // xcb_shm_seg_t, 0 when none
+    int shmid_ = -1;
+    uint8_t* memory_ = nullptr;
+    size_t capacity_ = 0;
+    // A reply asked for after the last put: once it is here, the server has read the segment.
+    bool read_pending_ = false;
+    xcb_get_input_focus_cookie_t read_marker_{};
+    std::vector<uint32_t> rows_;  // one rectangle's rows for PutImage
+};
+
+}  // namespace plat::x11
