@@ -108,9 +108,16 @@ LRESULT on_set_sel(HWND hwnd, EditState& state, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT on_replace_sel(HWND hwnd, EditState& state, LPARAM lParam) {
+// wParam says whether the replacement can be undone; one that cannot leaves nothing to undo.
+LRESULT on_replace_sel(HWND hwnd, EditState& state, WPARAM can_undo, LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
     edit_insert(hwnd, state, text ? text : "");
+    if (!can_undo) state.model.empty_undo();
+    return 0;
+}
+
+LRESULT on_empty_undo_buffer(EditState& state) {
+    state.model.empty_undo();
     return 0;
 }
 
@@ -188,7 +195,15 @@ LRESULT dispatch(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lP
         case EM_SETSEL:
             return on_set_sel(hwnd, state, wParam, lParam);
         case EM_REPLACESEL:
-            return on_replace_sel(hwnd, state, lParam);
+            return on_replace_sel(hwnd, state, wParam, lParam);
+        case EM_CANUNDO:
+            return state.model.can_undo() ? TRUE : FALSE;
+        case EM_UNDO:
+            return edit_on_undo(hwnd, state);
+        case WM_UNDO:
+            return edit_on_undo(hwnd, state);
+        case EM_EMPTYUNDOBUFFER:
+            return on_empty_undo_buffer(state);
         case EM_LIMITTEXT:
             return on_limit_text(state, wParam);
         case EM_GETLIMITTEXT:

@@ -3,8 +3,9 @@
 //
 // Keys (WM_KEYDOWN): Left/Right (Ctrl: by word), Home/End, Shift extends the selection; Delete
 // (Shift+Delete cuts), Shift+Insert pastes, Ctrl+Insert copies. Characters (WM_CHAR): Backspace
-// (8), Ctrl+A (1) selects all, Ctrl+C (3) copies, Ctrl+V (22) pastes, Ctrl+X (24) cuts; other
-// control characters are ignored; every other Windows-1252 byte replaces the selection.
+// (8), Ctrl+A (1) selects all, Ctrl+C (3) copies, Ctrl+V (22) pastes, Ctrl+X (24) cuts, Ctrl+Z
+// (26) undoes; other control characters are ignored; every other Windows-1252 byte replaces the
+// selection.
 #include <windows.h>
 
 #include <string>
@@ -61,7 +62,7 @@ bool typable(const EditState& state, unsigned char ch) {
 
 LRESULT type_character(HWND hwnd, EditState& state, unsigned char ch) {
     if (!typable(state, ch)) return 0;
-    edit_insert(hwnd, state, std::string(1, static_cast<char>(ch)));
+    edit_insert(hwnd, state, std::string(1, static_cast<char>(ch)), EditKind::Typing);
     return 0;
 }
 
@@ -76,9 +77,9 @@ int client_x(LPARAM lParam) {
 
 }  // namespace
 
-void edit_insert(HWND hwnd, EditState& state, std::string_view text) {
+void edit_insert(HWND hwnd, EditState& state, std::string_view text, EditKind kind) {
     if (read_only(state)) return;
-    EditOutcome outcome = state.model.replace_selection(text);
+    EditOutcome outcome = state.model.replace_selection(text, kind);
     edit_report(hwnd, state, outcome);
     if (!outcome.changed) edit_update_view(hwnd, state);
 }
@@ -111,6 +112,8 @@ LRESULT edit_on_char(HWND hwnd, EditState& state, WPARAM ch) {
             return edit_on_copy(hwnd, state);
         case 8:
             return delete_backward(hwnd, state);
+        case 26:  // Ctrl+Z
+            return read_only(state) ? 0 : edit_on_undo(hwnd, state);
         case 22:
             return edit_on_paste(hwnd, state);
         case 24:
@@ -176,8 +179,13 @@ LRESULT edit_on_paste(HWND hwnd, EditState& state) {
 
 LRESULT edit_on_clear(HWND hwnd, EditState& state) {
     if (read_only(state) || !state.model.has_selection()) return 0;
-    edit_report(hwnd, state, state.model.delete_forward());
+    edit_report(hwnd, state, state.model.delete_forward(EditKind::Other));
     return 0;
+}
+
+LRESULT edit_on_undo(HWND hwnd, EditState& state) {
+    if (state.model.undo()) edit_text_changed(hwnd, state);
+    return TRUE;
 }
 
 }  // namespace plat::controls

@@ -19,12 +19,40 @@ std::string EditModel::selected_text() const {
     return text_.substr(selection_start(), selection_end() - selection_start());
 }
 
+// A text set whole starts afresh: there is nothing to undo.
 void EditModel::set_text(std::string_view text) {
     text_.assign(text);
     collapse_to(0);
+    undo_.reset();
+    end_change_group();
+}
+
+template <typename Change>
+EditOutcome EditModel::undoable(EditKind kind, Change change) {
+    bool continues = kind != EditKind::Other && group_ == kind && !has_selection() && caret_ == group_caret_;
+    std::optional<Snapshot> before;
+    if (!continues) before = Snapshot{text_, anchor_, caret_};
+    EditOutcome outcome = change();
+    if (!outcome.changed) return outcome;
+    if (before) undo_ = std::move(before);
+    group_ = kind;
+    group_caret_ = caret_;
+    return outcome;
+}
+
+bool EditModel::undo() {
+    if (!undo_) return false;
+    Snapshot now{text_, anchor_, caret_};
+    text_ = std::move(undo_->text);
+    anchor_ = std::min(undo_->anchor, text_.size());
+    caret_ = std::min(undo_->caret, text_.size());
+    undo_ = std::move(now);
+    end_change_group();
+    return true;
 }
 
 void EditModel::set_selection(long start, long end) {
+    end_change_group();
     if (start == -1) {
         anchor_ = caret_;
         return;
@@ -64,11 +92,13 @@ void EditModel::move(CaretMove move, bool extend) {
 }
 
 void EditModel::place_caret(size_t position, bool extend) {
+    end_change_group();
     caret_ = std::min(position, text_.size());
     if (!extend) anchor_ = caret_;
 }
 
 void EditModel::select_word_at(size_t position) {
+    end_change_group();
     if (text_.empty()) return collapse_to(0);
     position = std::min(position, text_.size());
     // A position at the end of a word belongs to that word, as a click just right of it does.
@@ -128,14 +158,16 @@ size_t EditModel::fitting_length(std::string_view prefix, std::string_view inser
     return fitting;
 }
 
-EditOutcome EditModel::replace_selection(std::string_view text) {
-    size_t start = selection_start();
-    std::string_view whole = text_;
-    size_t count = fitting_length(whole.substr(0, start), text, whole.substr(selection_end()));
-    EditOutcome outcome{has_selection() || count > 0, count < text.size()};
-    text_.replace(start, selection_end() - start, text.substr(0, count));
-    collapse_to(start + count);
-    return outcome;
+EditOutcome EditModel::replace_selection(std::string_view text, EditKind kind) {
+    return undoable(kind, [&] {
+        size_t start = selection_start();
+        std::string_view whole = text_;
+        size_t count = fitting_length(whole.substr(0, start), text, whole.substr(selection_end()));
+        EditOutcome outcome{has_selection() || count > 0, count < text.size()};
+        text_.replace(start, selection_end() - start, text.substr(0, count));
+        collapse_to(start + count);
+        return outcome;
+    });
 }
 
 EditOutcome EditModel::erase(size_t from, size_t to) {
@@ -146,13 +178,17 @@ EditOutcome EditModel::erase(size_t from, size_t to) {
 }
 
 EditOutcome EditModel::delete_backward() {
-    if (has_selection()) return erase(selection_start(), selection_end());
-    return caret_ > 0 ? erase(caret_ - 1, caret_) : EditOutcome{};
+    return undoable(EditKind::Backspace, [&] {
+        if (has_selection()) return erase(selection_start(), selection_end());
+        return caret_ > 0 ? erase(caret_ - 1, caret_) : EditOutcome{};
+    });
 }
 
-EditOutcome EditModel::delete_forward() {
-    if (has_selection()) return erase(selection_start(), selection_end());
-    return erase(caret_, std::min(caret_ + 1, text_.size()));
+EditOutcome EditModel::delete_forward(EditKind kind) {
+    return undoable(kind, [&] {
+        if (has_selection()) return erase(selection_start(), selection_end());
+        return erase(caret_, std::min(caret_ + 1, text_.size()));
+    });
 }
 
 size_t edit_position_at(const std::vector<int>& edges, int x) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ constexpr size_t kEditMaxLimit = 0x7FFFFFFE;
 constexpr size_t kEditDefaultLimit = 30000;
 
 enum class CaretMove { Left, Right, WordLeft, WordRight, Home, End };
+
+// What kind of change a user made, for the undo buffer: characters typed one after another, or
+// erased with one key held or pressed repeatedly, are one change; anything else is a change alone.
+enum class EditKind { Typing, Backspace, Delete, Other };
 
 // What an edit did: whether the text changed, and whether some of the text to insert was refused
 // because it would pass a limit.
@@ -55,9 +60,18 @@ public:
 
     // Replaces the selection with as much of `text` as the limits let in, and leaves the caret
     // after it.
-    EditOutcome replace_selection(std::string_view text);
-    EditOutcome delete_backward();  // Backspace
-    EditOutcome delete_forward();   // Delete
+    EditOutcome replace_selection(std::string_view text, EditKind kind = EditKind::Other);
+    EditOutcome delete_backward();                                 // Backspace
+    EditOutcome delete_forward(EditKind kind = EditKind::Delete);  // Delete, or clearing the selection
+
+    // One level of undo, as the native single-line edit has: the text and selection before the
+    // last change. Undoing swaps them with the present ones, so undoing again redoes.
+    bool can_undo() const { return undo_.has_value(); }
+    bool undo();
+    void empty_undo() {
+        undo_.reset();
+        end_change_group();
+    }
 
     size_t limit() const { return limit_; }
     // 0 means no limit (kEditMaxLimit). Text already longer stays.
@@ -71,6 +85,17 @@ public:
     size_t next_word_start(size_t position) const;
 
 private:
+    struct Snapshot {
+        std::string text;
+        size_t anchor = 0;
+        size_t caret = 0;
+    };
+    // Runs a change and, when it changed the text, keeps what was before it for undo (unless the
+    // change continues the one before, which already kept its start).
+    template <typename Change>
+    EditOutcome undoable(EditKind kind, Change change);
+    void end_change_group() { group_ = std::nullopt; }
+
     size_t fitting_length(std::string_view prefix, std::string_view insert, std::string_view suffix) const;
     EditOutcome erase(size_t from, size_t to);
     void collapse_to(size_t position) { caret_ = anchor_ = position; }
@@ -81,6 +106,9 @@ private:
     size_t limit_ = kEditDefaultLimit;
     int width_limit_ = 0;
     Measure measure_;
+    std::optional<Snapshot> undo_;
+    std::optional<EditKind> group_;  // the kind of the last change, while the next may continue it
+    size_t group_caret_ = 0;         // where that change left the caret
 };
 
 // The caret position nearest to pixel `x`, given the x of every position (`edges[i]` is where

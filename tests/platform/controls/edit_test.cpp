@@ -136,6 +136,88 @@ TEST(EditModel, EditingCases) {
     }
 }
 
+// One level of undo: what a run of changes leaves after one undo, and after a second.
+TEST(EditModel, UndoRestoresTheTextBeforeTheLastChangeAndUndoingAgainRedoes) {
+    using plat::controls::EditKind;
+    auto typed = [](EditModel& m, const char* text) {
+        for (const char* p = text; *p; ++p)
+            m.replace_selection(std::string_view(p, 1), EditKind::Typing);
+    };
+    struct Case {
+        const char* name;
+        const char* text;
+        long sel_start, sel_end;
+        std::function<void(EditModel&)> changes;
+        const char* after_undo;
+        size_t anchor, caret;  // after the undo
+        const char* after_redo;
+    };
+    const Case cases[] = {
+        {"typing is one change", "ab", 2, 2, [&](EditModel& m) { typed(m, "cde"); }, "ab", 2, 2, "abcde"},
+        {"typing after moving the caret is another", "ab", 2, 2,
+         [&](EditModel& m) {
+             typed(m, "cd");
+             m.move(CaretMove::Home, false);
+             typed(m, "x");
+         },
+         "abcd", 0, 0, "xabcd"},
+        {"Backspaces in a row are one change", "abcd", 4, 4,
+         [](EditModel& m) {
+             m.delete_backward();
+             m.delete_backward();
+         },
+         "abcd", 4, 4, "ab"},
+        {"Backspace after typing is another", "", 0, 0,
+         [&](EditModel& m) {
+             typed(m, "abc");
+             m.delete_backward();
+         },
+         "abc", 3, 3, "ab"},
+        {"a deleted selection comes back selected", "hello world", 0, 6, [](EditModel& m) { m.delete_forward(); },
+         "hello world", 0, 6, "world"},
+        {"a replaced selection comes back selected", "hello world", 6, 11,
+         [](EditModel& m) { m.replace_selection("there"); }, "hello world", 6, 11, "hello there"},
+        {"a paste is a change of its own", "a", 1, 1,
+         [&](EditModel& m) {
+             typed(m, "b");
+             m.replace_selection("cd");
+         },
+         "ab", 2, 2, "abcd"},
+    };
+    for (const Case& c : cases) {
+        EditModel m;
+        m.set_text(c.text);
+        m.set_selection(c.sel_start, c.sel_end);
+        EXPECT_FALSE(m.can_undo()) << c.name << ": a text set whole has nothing to undo";
+        c.changes(m);
+        ASSERT_TRUE(m.can_undo()) << c.name;
+        EXPECT_TRUE(m.undo()) << c.name;
+        EXPECT_EQ(m.text(), c.after_undo) << c.name;
+        EXPECT_EQ(m.anchor(), c.anchor) << c.name;
+        EXPECT_EQ(m.caret(), c.caret) << c.name;
+        EXPECT_TRUE(m.undo()) << c.name;
+        EXPECT_EQ(m.text(), c.after_redo) << c.name;
+    }
+}
+
+TEST(EditModel, NothingToUndoAfterAnEmptiedBufferARefusedChangeOrANewText) {
+    EditModel m;
+    m.set_text("abc");
+    EXPECT_FALSE(m.undo());
+    m.set_limit(3);
+    m.set_selection(3, 3);
+    m.replace_selection("d", plat::controls::EditKind::Typing);
+    EXPECT_FALSE(m.can_undo()) << "a refused character changed nothing";
+    m.delete_backward();
+    EXPECT_TRUE(m.can_undo());
+    m.empty_undo();
+    EXPECT_FALSE(m.undo());
+    EXPECT_EQ(m.text(), "ab");
+    m.delete_backward();
+    m.set_text("new");
+    EXPECT_FALSE(m.can_undo());
+}
+
 TEST(EditModel, CharacterLimitTruncatesInsertionsAndReportsIt) {
     struct Case {
         const char* name;
@@ -487,6 +569,83 @@ TEST_F(EditTest, DialogCodeInsideAComboBoxIncludesTheComboBoxAnswer) {
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
     code = plat::controls::edit_proc(edit, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter));
     EXPECT_FALSE(code & DLGC_WANTMESSAGE);
+}
+
+// Ctrl+Z and the three messages undo the last change and tell the parent, as any change does.
+TEST_F(EditTest, UndoByKeyAndByMessage) {
+    struct Case {
+        const char* name;
+        std::function<LRESULT(HWND)> undo;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z",
+         [](HWND) {
+             plat::testing::screen().chord({VK_CONTROL, 'Z'});
+             plat::testing::pump();
+             return LRESULT{TRUE};
+         }},
+        {"EM_UNDO", [](HWND e) { return SendMessageA(e, EM_UNDO, 0, 0); }},
+        {"WM_UNDO", [](HWND e) { return SendMessageA(e, WM_UNDO, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        HWND edit = focused_edit("12");
+        EXPECT_FALSE(SendMessageA(edit, EM_CANUNDO, 0, 0)) << c.name;
+        screen().key(VK_END);
+        screen().type("34");
+        pump();
+        EXPECT_TRUE(SendMessageA(edit, EM_CANUNDO, 0, 0)) << c.name;
+        log_.commands.clear();
+        EXPECT_EQ(c.undo(edit), TRUE) << c.name;
+        EXPECT_EQ(text_of(edit), "12") << c.name;
+        EXPECT_EQ(count_notifications(edit, EN_CHANGE), 1) << c.name;
+        EXPECT_EQ(c.undo(edit), TRUE) << c.name;
+        EXPECT_EQ(text_of(edit), "1234") << c.name << ": undoing again redoes";
+        EXPECT_EQ(selection_of(edit), std::make_pair(DWORD{4}, DWORD{4})) << c.name;
+        SendMessageA(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+        EXPECT_FALSE(SendMessageA(edit, EM_CANUNDO, 0, 0)) << c.name;
+        log_.commands.clear();
+        EXPECT_EQ(c.undo(edit), TRUE) << c.name << ": a single-line edit always answers TRUE";
+        EXPECT_EQ(text_of(edit), "1234") << c.name;
+        EXPECT_EQ(count_notifications(edit, EN_CHANGE), 0) << c.name;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(EditTest, WhatCanBeUndone) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> act;
+        bool can_undo;
+    };
+    const Case cases[] = {
+        {"setting the text after a change",
+         [](HWND e) {
+             SendMessageA(e, EM_REPLACESEL, TRUE, (LPARAM) "x");
+             SetWindowTextA(e, "new");
+         },
+         false},
+        {"an undoable replacement", [](HWND e) { SendMessageA(e, EM_REPLACESEL, TRUE, (LPARAM) "x"); }, true},
+        {"a replacement that cannot be undone", [](HWND e) { SendMessageA(e, EM_REPLACESEL, FALSE, (LPARAM) "x"); },
+         false},
+        {"clearing the selection",
+         [](HWND e) {
+             SendMessageA(e, EM_SETSEL, 0, 2);
+             SendMessageA(e, WM_CLEAR, 0, 0);
+         },
+         true},
+        {"only selecting", [](HWND e) { SendMessageA(e, EM_SETSEL, 0, 2); }, false},
+    };
+    for (const Case& c : cases) {
+        HWND edit = make_edit("ab");
+        c.act(edit);
+        EXPECT_EQ(SendMessageA(edit, EM_CANUNDO, 0, 0) != 0, c.can_undo) << c.name;
+        DestroyWindow(edit);
+    }
+    HWND read_only = focused_edit("ab", ES_READONLY);
+    SendMessageA(read_only, EM_REPLACESEL, TRUE, (LPARAM) "x");
+    screen().chord({VK_CONTROL, 'Z'});
+    pump();
+    EXPECT_EQ(text_of(read_only), "ab") << "a read-only field takes no changes, undone or not";
 }
 
 TEST_F(EditTest, TextLimitRefusesWithMaxText) {
