@@ -3,11 +3,12 @@
 #   make test   build everything (debug) and run the whole test suite, end-to-end tests included
 # Further targets: test-asan (the suite under AddressSanitizer and UndefinedBehaviorSanitizer),
 # format-check (the sources follow .clang-format), package (the Debian package, build/package/vandrell_*.deb),
-# package-check (that package, checked by lintian: no error, no warning),
+# package-check (that package, checked by lintian: no error, no warning), package-install-check (installs
+# it, starts it from its menu entry on Xvfb, closes it and removes it again; changes the system),
 # bench (the benchmarks), screenshots (the README's pictures, rendered by the program), lint (clang-format
 # and clang-tidy over our sources, see tools/lint.sh), clean.
 
-.PHONY: run test test-asan format-check bench screenshots lint package package-check clean
+.PHONY: run test test-asan format-check bench screenshots lint package package-check package-install-check clean
 
 run:
 	@tools/install-deps.sh run
@@ -58,6 +59,9 @@ package:
 package-check:
 	@tools/install-deps.sh package
 	@packaging/check-package.sh
+
+package-install-check: package
+	@packaging/check-install.sh
 
 clean:
 	rm -rf build

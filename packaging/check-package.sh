@@ -11,3 +11,4 @@ rm -f build/package/vandrell_*.deb
 deb=$(ls build/package/vandrell_*.deb)
 echo "lintian -EvIL +pedantic $deb"
 lintian -EvIL +pedantic --fail-on error,warning "$deb"
+echo "lintian: no error and no warning"

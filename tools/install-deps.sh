@@ -11,7 +11,7 @@ test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev libx11-d
 desktop-file-utils appstream man-db dpkg-dev"
 bench_packages="$test_packages libsdl2-dev libxext-dev libgtk-3-dev python3"
 lint_packages="$test_packages clang-format clang-tidy"
-package_packages="$run_packages dpkg-dev lintian"
+package_packages="$run_packages dpkg-dev lintian xvfb xdotool"
 
 case "${1:-}" in
   run) wanted=$run_packages ;;
