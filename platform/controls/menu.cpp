@@ -90,7 +90,11 @@ extern "C" int WINAPI GetMenuItemCount(HMENU menu) {
 extern "C" BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hwnd, const RECT* rect) {
     (void)reserved;
     (void)rect;
-    if (!find_menu(menu) || !IsWindow(hwnd) || menu_loop_running()) return FALSE;
+    if (!find_menu(menu) || menu_loop_running()) return FALSE;
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
     TrackRequest request;
     request.menu = menu;
     request.owner = hwnd;

@@ -75,7 +75,7 @@ void forget_system_menu(HWND hwnd) {
 
 // Reverting throws the window's copy away; the next call makes a fresh one.
 extern "C" HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert) {
-    if (!plat::window_from_handle(hwnd)) return nullptr;
+    if (!plat::window_or_fail(hwnd)) return nullptr;
     if (revert) {
         plat::forget_system_menu(hwnd);
         return nullptr;

@@ -125,6 +125,12 @@ void wake_menu_loop() {
     if (g_tracker && g_tracker->popup) PostMessageA(g_tracker->popup, WM_NULL, 0, 0);
 }
 
+void cancel_menu_loop(HWND owner) {
+    if (!g_tracker || g_tracker->request.owner != owner) return;
+    cancel(*g_tracker);
+    wake_menu_loop();
+}
+
 const std::vector<MenuItem>& tracked_items(const MenuTracker& tracker) {
     Menu* menu = find_menu(tracker.request.menu);
     return menu ? menu->items : no_items();

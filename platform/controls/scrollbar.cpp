@@ -330,12 +330,14 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 // Only SB_CTL is served: windows here carry no scroll bars of their own (a list box makes a
 // "ScrollBar" child instead).
 extern "C" int WINAPI SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
+    if (!IsWindow(hwnd)) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     if (bar != SB_CTL || !IsWindow(hwnd) || info == nullptr) return 0;
     return static_cast<int>(
         SendMessageA(hwnd, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw), reinterpret_cast<LPARAM>(info)));
 }
 
 extern "C" BOOL WINAPI GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
+    if (!IsWindow(hwnd)) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     if (bar != SB_CTL || !IsWindow(hwnd) || info == nullptr) return FALSE;
     return static_cast<BOOL>(SendMessageA(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
 }

@@ -18,7 +18,7 @@ void change_capture(Window* window) {
 using plat::input::state;
 
 extern "C" HWND WINAPI SetCapture(HWND hwnd) {
-    plat::Window* window = plat::window_from_handle(hwnd);
+    plat::Window* window = plat::window_or_fail(hwnd);
     HWND previous = state().capture ? state().capture->handle : nullptr;
     if (!window) return nullptr;
     plat::input::change_capture(window);

@@ -96,7 +96,7 @@ void caret_restore_after_paint(Window* window) {
 using plat::input::caret;
 
 extern "C" BOOL WINAPI CreateCaret(HWND hwnd, void* bitmap, int width, int height) {
-    if (!plat::window_from_handle(hwnd)) return FALSE;
+    if (!plat::window_or_fail(hwnd)) return FALSE;
     DestroyCaret();
     auto& c = caret();
     c.owner = hwnd;
@@ -115,6 +115,7 @@ extern "C" BOOL WINAPI DestroyCaret(void) {
 }
 
 extern "C" BOOL WINAPI ShowCaret(HWND hwnd) {
+    if (hwnd && !plat::window_or_fail(hwnd)) return FALSE;
     auto& c = caret();
     if (!plat::input::owns_caret(hwnd) || c.hide_count == 0) return FALSE;
     if (--c.hide_count > 0) return TRUE;
@@ -124,6 +125,7 @@ extern "C" BOOL WINAPI ShowCaret(HWND hwnd) {
 }
 
 extern "C" BOOL WINAPI HideCaret(HWND hwnd) {
+    if (hwnd && !plat::window_or_fail(hwnd)) return FALSE;
     auto& c = caret();
     if (!plat::input::owns_caret(hwnd)) return FALSE;
     if (c.hide_count++ > 0) return TRUE;

@@ -14,14 +14,23 @@
 namespace plat {
 
 // --- Errors (the codes GetLastError reports) ----------------------------------------------------
-constexpr DWORD kErrorInvalidParameter = 87;
-constexpr DWORD kErrorInvalidWindowHandle = 1400;
-constexpr DWORD kErrorTlwWithWsChild = 1406;
-constexpr DWORD kErrorCannotFindWndClass = 1407;
-constexpr DWORD kErrorClassAlreadyExists = 1410;
-constexpr DWORD kErrorClassDoesNotExist = 1411;
-constexpr DWORD kErrorClassHasWindows = 1412;
-constexpr DWORD kErrorInvalidIndex = 1413;
+constexpr DWORD kErrorInvalidParameter = ERROR_INVALID_PARAMETER;
+constexpr DWORD kErrorInvalidWindowHandle = ERROR_INVALID_WINDOW_HANDLE;
+constexpr DWORD kErrorTlwWithWsChild = ERROR_TLW_WITH_WSCHILD;
+constexpr DWORD kErrorCannotFindWndClass = ERROR_CANNOT_FIND_WND_CLASS;
+constexpr DWORD kErrorClassAlreadyExists = ERROR_CLASS_ALREADY_EXISTS;
+constexpr DWORD kErrorClassDoesNotExist = ERROR_CLASS_DOES_NOT_EXIST;
+constexpr DWORD kErrorClassHasWindows = ERROR_CLASS_HAS_WINDOWS;
+constexpr DWORD kErrorInvalidIndex = ERROR_INVALID_INDEX;
+
+// --- WINDOWPOS.flags the window manager sets itself --------------------------------------------
+// What moved and sized is told to DefWindowProcA's WM_WINDOWPOSCHANGED in the bits the native
+// window manager uses for it; programs only read them.
+constexpr UINT kSwpNoClientSize = 0x0800;
+constexpr UINT kSwpNoClientMove = 0x1000;
+constexpr UINT kSwpStateChanged = 0x8000;  // minimised, maximised or restored: WM_SIZE even at the same size
+// Never seen by a window: the desktop moved the window itself, so the backend is not told again.
+constexpr UINT kSwpFromBackend = 0x40000000;
 
 // --- Classes -----------------------------------------------------------------------------------
 // A class by name (or MAKEINTATOM atom): the instance's own class first, then a system class.
@@ -74,6 +83,9 @@ void apply_backend_maximized(Window* window);
 MINMAXINFO query_min_max_info(Window* window);
 // Hides without WM_SHOWWINDOW (destruction, and the last step of hiding).
 void hide_quietly(Window* window);
+// Sets WS_VISIBLE, shows the surface and has everything in the window drawn (the step of
+// showing between WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED).
+void reveal(Window* window);
 
 // --- Queue -------------------------------------------------------------------------------------
 void drop_messages_for(HWND hwnd);

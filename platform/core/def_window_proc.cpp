@@ -60,6 +60,20 @@ LRESULT dispatch(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
             return defproc::on_sys_key_down(w, wParam, lParam);
         case WM_SYSKEYUP:
             return defproc::on_sys_key_up(w, wParam);
+        case WM_RBUTTONUP:
+            return defproc::on_right_button_up(w, lParam);
+        case WM_NCRBUTTONUP:
+            return defproc::on_nc_right_button_up(w, lParam);
+        case WM_CONTEXTMENU:
+            return defproc::on_context_menu(w, wParam, lParam);
+        case WM_WINDOWPOSCHANGING:
+            return defproc::on_window_pos_changing(w, lParam);
+        case WM_WINDOWPOSCHANGED:
+            return defproc::on_window_pos_changed(w, lParam);
+        case WM_CANCELMODE:
+            return defproc::on_cancel_mode(w);
+        case WM_SETREDRAW:
+            return defproc::on_set_redraw(w, wParam);
         default:
             return 0;  // WM_SYSCHAR, WM_GETMINMAXINFO, WM_SHOWWINDOW, WM_GETDLGCODE and the rest
     }
@@ -69,7 +83,7 @@ LRESULT dispatch(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace plat
 
 extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    plat::Window* window = plat::window_from_handle(hwnd);
+    plat::Window* window = plat::window_or_fail(hwnd);
     if (!window) return 0;
     return plat::dispatch(window, msg, wParam, lParam);
 }

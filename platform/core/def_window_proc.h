@@ -28,6 +28,13 @@ LRESULT on_close(Window* window);
 LRESULT on_sys_command(Window* window, WPARAM wParam, LPARAM lParam);
 LRESULT on_sys_key_down(Window* window, WPARAM wParam, LPARAM lParam);
 LRESULT on_sys_key_up(Window* window, WPARAM wParam);
+LRESULT on_right_button_up(Window* window, LPARAM lParam);
+LRESULT on_nc_right_button_up(Window* window, LPARAM lParam);
+LRESULT on_context_menu(Window* window, WPARAM wParam, LPARAM lParam);
+LRESULT on_window_pos_changing(Window* window, LPARAM lParam);
+LRESULT on_window_pos_changed(Window* window, LPARAM lParam);
+LRESULT on_cancel_mode(Window* window);
+LRESULT on_set_redraw(Window* window, WPARAM wParam);
 
 // The copy WM_GETTEXT makes: at most size - 1 characters and always a terminating zero; nothing
 // at all for size 0. Returns the characters copied, without the zero.

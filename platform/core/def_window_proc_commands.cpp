@@ -95,4 +95,27 @@ LRESULT on_sys_key_up(Window* window, WPARAM wParam) {
     return 0;
 }
 
+// A right click asks for the shortcut menu of what is under the pointer (screen coordinates).
+LRESULT on_right_button_up(Window* window, LPARAM lParam) {
+    POINT at = client_to_screen(window, input::unpack_point(lParam));
+    send_message(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window->handle), input::pack_point(at));
+    return 0;
+}
+
+LRESULT on_nc_right_button_up(Window* window, LPARAM lParam) {
+    send_message(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window->handle), lParam);
+    return 0;
+}
+
+// A child leaves the shortcut menu to its parent; a window's own default menu is the system menu,
+// shown where its caption was clicked.
+LRESULT on_context_menu(Window* window, WPARAM wParam, LPARAM lParam) {
+    if (window->is_child()) return send_message(window->parent, WM_CONTEXTMENU, wParam, lParam);
+    if (lParam == -1) return 0;
+    POINT at = input::unpack_point(lParam);
+    int hit = default_nc_hit_test(window, at);
+    if (hit == HTCAPTION || hit == HTSYSMENU) open_system_menu_at(window, at);
+    return 0;
+}
+
 }  // namespace plat::defproc

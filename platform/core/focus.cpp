@@ -36,7 +36,7 @@ extern "C" HWND WINAPI SetFocus(HWND hwnd) {
         plat::input::change_focus(nullptr);
         return previous;
     }
-    plat::Window* window = plat::window_from_handle(hwnd);
+    plat::Window* window = plat::window_or_fail(hwnd);
     if (!window) return nullptr;
     if (!window->enabled()) {
         plat::input::change_focus(nullptr);

@@ -3,6 +3,7 @@
 // window goes away.
 #include <map>
 
+#include "core/core_internal.h"
 #include "core/input_router.h"
 #include "core/window_manager.h"
 
@@ -35,6 +36,19 @@ void activate(Window* window, UINT how, HWND old_handle) {
 }
 
 }  // namespace
+
+// Another program's thread is not known here, so the thread named in lParam is always 0.
+void tell_application_activation(bool active, const Window* leaving) {
+    if (state().application_active == active) return;
+    state().application_active = active;
+    std::vector<HWND> tops;
+    for (Window* top : top_level_windows()) {
+        if (top != leaving && top != desktop_window() && !top->destroying) tops.push_back(top->handle);
+    }
+    for (HWND hwnd : tops) {
+        if (Window* top = window_from_handle(hwnd)) send_message(top, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+    }
+}
 
 Window* enabled_popup_of(Window* window) {
     for (Window* top : visible_top_levels()) {
@@ -94,11 +108,13 @@ void activate_window(Window* window, UINT how) {
     state().active = window;
     if (old) input::deactivate(old, new_handle);
     if (!window) {
+        input::tell_application_activation(false);
         input::change_focus(nullptr);
         return;
     }
     // An activated window comes to the top and takes the desktop's keyboard focus, as natively.
     SetWindowPos(new_handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    input::tell_application_activation(true);
     Window* still = window_from_handle(new_handle);
     if (still && still->surface_id && has_backend()) backend().focus_surface(still->surface_id);
     if (still && state().active == still) input::activate(still, how, old_handle);
@@ -113,7 +129,7 @@ extern "C" HWND WINAPI GetActiveWindow(void) {
 }
 
 extern "C" HWND WINAPI SetActiveWindow(HWND hwnd) {
-    plat::Window* window = plat::window_from_handle(hwnd);
+    plat::Window* window = plat::window_or_fail(hwnd);
     if (!window) return nullptr;
     HWND previous = GetActiveWindow();
     plat::activate_window(window, WA_ACTIVE);
@@ -121,7 +137,7 @@ extern "C" HWND WINAPI SetActiveWindow(HWND hwnd) {
 }
 
 extern "C" BOOL WINAPI SetForegroundWindow(HWND hwnd) {
-    plat::Window* window = plat::window_from_handle(hwnd);
+    plat::Window* window = plat::window_or_fail(hwnd);
     if (!window) return FALSE;
     plat::Window* top = plat::top_level_of(window);
     HWND top_handle = top->handle;

@@ -29,7 +29,12 @@ void hand_over_activation(Window* leaving) {
     if (input::state().active != leaving) return;
     input::state().active = nullptr;
     leaving->active = false;
-    if (Window* next = input::successor_of(leaving)) activate_window(next, WA_ACTIVE);
+    if (Window* next = input::successor_of(leaving)) {
+        activate_window(next, WA_ACTIVE);
+        return;
+    }
+    // Nothing of ours takes over: the desktop activates another program.
+    input::tell_application_activation(false, leaving);
 }
 
 }  // namespace

@@ -8,9 +8,6 @@
 namespace plat {
 namespace {
 
-// Set on moves the desktop made itself, so the backend is not told about them again.
-constexpr UINT kFromBackend = 0x40000000;
-
 // Screen coordinates to those of the top-level surface `top` draws on.
 RECT on_surface(const Window* top, const RECT& screen) {
     return offset_rect(screen, -top->rect.left, -top->rect.top);
@@ -37,7 +34,7 @@ void repaint_after_move(Window* w, const RECT& old_rect, bool moved, bool sized)
 void tell_backend(Window* w, bool sized, UINT flags) {
     if (w->parent || !w->surface_id) return;
     if (sized) fit_surface(w);
-    if (!(flags & kFromBackend)) backend().move_surface(w->surface_id, w->rect);
+    if (!(flags & kSwpFromBackend)) backend().move_surface(w->surface_id, w->rect);
 }
 
 void reorder(Window* w, HWND insert_after) {
@@ -58,6 +55,73 @@ void reorder(Window* w, HWND insert_after) {
     if (insert_after == HWND_BOTTOM) at = list.end();
     if (after && after->parent == w->parent) at = std::find(list.begin(), list.end(), after) + 1;
     list.insert(at, w);
+}
+
+// The client rectangle in the parent's client coordinates (the screen's for top-level windows).
+RECT client_in_parent(const Window* w) {
+    return offset_rect(w->client, w->rect.left, w->rect.top);
+}
+
+// What SetWindowPos proposes in WM_WINDOWPOSCHANGING: SWP_NOMOVE and SWP_NOSIZE where nothing
+// would change, and the show and hide bits only when the visibility would.
+WINDOWPOS proposed_position(const Window* w, const RECT& target, UINT flags) {
+    WINDOWPOS pos{
+        w->handle, nullptr, target.left, target.top, width_of(target), height_of(target), flags & ~kSwpFromBackend};
+    if (target.left == w->rect.left && target.top == w->rect.top) pos.flags |= SWP_NOMOVE;
+    if (width_of(target) == width_of(w->rect) && height_of(target) == height_of(w->rect)) pos.flags |= SWP_NOSIZE;
+    if (w->visible()) pos.flags &= ~SWP_SHOWWINDOW;
+    if (!w->visible()) pos.flags &= ~SWP_HIDEWINDOW;
+    return pos;
+}
+
+// The rectangle WM_WINDOWPOSCHANGING left, keeping what its flags say does not change.
+RECT rect_after(const WINDOWPOS& pos, const RECT& old) {
+    RECT next{pos.x, pos.y, clamped_add(pos.x, std::max(pos.cx, 0)), clamped_add(pos.y, std::max(pos.cy, 0))};
+    if (pos.flags & SWP_NOMOVE) next = rect_moved_to(next, old.left, old.top);
+    if (pos.flags & SWP_NOSIZE) next = rect_sized_to(next, width_of(old), height_of(old));
+    return next;
+}
+
+// A minimised window has no client area; it keeps the client origin, so minimising is no move.
+void shrink_client_to_nothing(Window* w) {
+    w->client = RECT{w->client.left, w->client.top, w->client.left, w->client.top};
+}
+
+// Stores the client rectangle WM_NCCALCSIZE left in `r` (in the parent's coordinates).
+void store_client(Window* w, const RECT& r) {
+    RECT c = offset_rect(r, -w->rect.left, -w->rect.top);
+    c.right = std::max(c.right, c.left);
+    c.bottom = std::max(c.bottom, c.top);
+    w->client = c;
+}
+
+// WM_NCCALCSIZE of a move or resize: the new window rectangle in, the client rectangle out, with
+// the old window and client rectangles and the WINDOWPOS alongside.
+void recalc_client_after_move(Window* w, const RECT& old_rect, const RECT& old_client, WINDOWPOS& pos) {
+    if (w->show_state == ShowState::Minimized) {
+        shrink_client_to_nothing(w);
+        return;
+    }
+    HWND hwnd = w->handle;
+    NCCALCSIZE_PARAMS params{{w->rect, old_rect, old_client}, &pos};
+    send_message(w, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    if ((w = window_from_handle(hwnd))) store_client(w, params.rgrc[0]);
+}
+
+void change_visibility(Window* w, UINT flags) {
+    if (flags & SWP_SHOWWINDOW) reveal(w);
+    if (flags & SWP_HIDEWINDOW) hide_quietly(w);
+}
+
+// The flags WM_WINDOWPOSCHANGED reports: what did change, the window's and the client area's.
+UINT changed_flags(UINT flags, bool moved, bool sized, const RECT& old_client, const RECT& new_client) {
+    flags &= ~(SWP_NOMOVE | SWP_NOSIZE | kSwpNoClientMove | kSwpNoClientSize);
+    if (!moved) flags |= SWP_NOMOVE;
+    if (!sized) flags |= SWP_NOSIZE;
+    if (old_client.left == new_client.left && old_client.top == new_client.top) flags |= kSwpNoClientMove;
+    if (width_of(old_client) == width_of(new_client) && height_of(old_client) == height_of(new_client))
+        flags |= kSwpNoClientSize;
+    return flags;
 }
 
 }  // namespace
@@ -104,17 +168,13 @@ RECT visible_client_on_surface(const Window* w) {
 
 void recalc_client(Window* w) {
     if (w->show_state == ShowState::Minimized) {
-        w->client = RECT{0, 0, 0, 0};
+        shrink_client_to_nothing(w);
         return;
     }
     HWND hwnd = w->handle;
     RECT r = w->rect;
     send_message(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
-    if (!(w = window_from_handle(hwnd))) return;
-    RECT c = offset_rect(r, -w->rect.left, -w->rect.top);
-    c.right = std::max(c.right, c.left);
-    c.bottom = std::max(c.bottom, c.top);
-    w->client = c;
+    if ((w = window_from_handle(hwnd))) store_client(w, r);
 }
 
 void send_size(Window* w) {
@@ -161,27 +221,23 @@ void fit_surface(Window* w) {
 
 void apply_window_rect(Window* w, const RECT& target, UINT flags) {
     HWND hwnd = w->handle;
-    WINDOWPOS pos{hwnd, nullptr, target.left, target.top, width_of(target), height_of(target), flags & ~kFromBackend};
-    if (target.left == w->rect.left && target.top == w->rect.top) pos.flags |= SWP_NOMOVE;
-    if (width_of(target) == width_of(w->rect) && height_of(target) == height_of(w->rect)) pos.flags |= SWP_NOSIZE;
+    WINDOWPOS pos = proposed_position(w, target, flags);
     send_message(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!(w = window_from_handle(hwnd))) return;
     RECT old = w->rect;
-    RECT next{pos.x, pos.y, clamped_add(pos.x, std::max(pos.cx, 0)), clamped_add(pos.y, std::max(pos.cy, 0))};
-    if (pos.flags & SWP_NOMOVE) next = rect_moved_to(next, old.left, old.top);
-    if (pos.flags & SWP_NOSIZE) next = rect_sized_to(next, width_of(old), height_of(old));
+    RECT old_client = client_in_parent(w);
+    RECT next = rect_after(pos, old);
     bool moved = next.left != old.left || next.top != old.top;
     bool sized = width_of(next) != width_of(old) || height_of(next) != height_of(old);
     w->rect = next;
-    if (moved || sized || (flags & SWP_FRAMECHANGED)) recalc_client(w);
+    if (moved || sized || (flags & SWP_FRAMECHANGED)) recalc_client_after_move(w, old, old_client, pos);
     if (!(w = window_from_handle(hwnd))) return;
     tell_backend(w, sized, flags);
     if (!(flags & SWP_NOREDRAW) && (moved || sized || (flags & SWP_FRAMECHANGED)))
         repaint_after_move(w, old, moved, sized);
-    pos.flags = (pos.flags & ~(SWP_NOMOVE | SWP_NOSIZE)) | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
+    change_visibility(w, pos.flags);
+    pos.flags = changed_flags(pos.flags, moved, sized, old_client, client_in_parent(w));
     send_message(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-    if (moved && (w = window_from_handle(hwnd))) send_move(w);
-    if (sized && (w = window_from_handle(hwnd))) send_size(w);
 }
 
 void move_top_level(Window* w, POINT top_left) {
@@ -191,12 +247,13 @@ void move_top_level(Window* w, POINT top_left) {
 
 // Moves the window's record to where the desktop put it, without moving the surface again.
 void note_backend_move(Window* w, POINT top_left) {
-    apply_window_rect(w, rect_moved_to(w->rect, top_left.x, top_left.y), SWP_NOZORDER | SWP_NOACTIVATE | kFromBackend);
+    apply_window_rect(w, rect_moved_to(w->rect, top_left.x, top_left.y),
+                      SWP_NOZORDER | SWP_NOACTIVATE | kSwpFromBackend);
 }
 
 void note_backend_resize(Window* w, SIZE size) {
     RECT target = rect_sized_to(w->rect, std::max<int>(size.cx, 1), std::max<int>(size.cy, 1));
-    apply_window_rect(w, target, SWP_NOZORDER | SWP_NOACTIVATE | kFromBackend);
+    apply_window_rect(w, target, SWP_NOZORDER | SWP_NOACTIVATE | kSwpFromBackend);
 }
 
 Window* top_level_at(POINT screen_point) {
@@ -227,7 +284,7 @@ namespace {
 // `*out = compute(window, *out)`.
 template <class T>
 BOOL answer_for_window(HWND hwnd, T* out, T (*compute)(const Window*, T)) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w || !out) return FALSE;
     *out = compute(w, *out);
     return TRUE;
@@ -285,10 +342,10 @@ extern "C" BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, i
     if (!(flags & SWP_NOMOVE)) target = rect_moved_to(target, x, y);
     if (!(flags & SWP_NOSIZE)) target = rect_sized_to(target, std::max(cx, 0), std::max(cy, 0));
     if (!(flags & SWP_NOZORDER)) reorder(w, insertAfter);
-    apply_window_rect(w, target, flags & ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+    bool was_visible = w->visible();
+    apply_window_rect(w, target, flags & ~kSwpFromBackend);
     if (!(w = window_from_handle(hwnd))) return TRUE;
-    if (flags & SWP_SHOWWINDOW) show_window(w, SW_SHOWNA);
-    if (flags & SWP_HIDEWINDOW) show_window(w, SW_HIDE);
+    if (was_visible && !w->visible()) window_hidden(w);
     if ((w = window_from_handle(hwnd)) && !w->parent && w->visible() && !w->active && !(flags & SWP_NOACTIVATE)) {
         activate_window(w, WA_ACTIVE);
     }

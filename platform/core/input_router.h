@@ -19,9 +19,10 @@ struct SharedState {
     Window* capture = nullptr;
     Window* focus = nullptr;
     Window* active = nullptr;
-    POINT pointer{0, 0};     // where the last handled mouse event put the pointer (screen)
-    bool alt_alone = false;  // Alt went down and no other key since: its release opens the menu bar
-    MSG last_key_msg{};      // the last key message handed out, and the text its key typed
+    bool application_active = false;  // one of our windows is the desktop's active one
+    POINT pointer{0, 0};              // where the last handled mouse event put the pointer (screen)
+    bool alt_alone = false;           // Alt went down and no other key since: its release opens the menu bar
+    MSG last_key_msg{};               // the last key message handed out, and the text its key typed
     std::string last_key_text;
 };
 SharedState& state();
@@ -32,6 +33,10 @@ void clear_raw_events();
 std::vector<Window*> visible_top_levels();
 // True when `node` is `ancestor` or lies inside it.
 bool is_within(const Window* node, const Window* ancestor);
+
+// Tells every top-level window (WM_ACTIVATEAPP) that the program became active or stopped being
+// active, when it changed; `leaving` hears nothing (a window on its way out).
+void tell_application_activation(bool active, const Window* leaving = nullptr);
 
 // Hands the capture to `window` (null releases it), telling the window that loses it.
 void change_capture(Window* window);

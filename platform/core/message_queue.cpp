@@ -209,6 +209,7 @@ extern "C" void WINAPI PostQuitMessage(int exitCode) {
 extern "C" BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
     ensure_platform_started();
     if (!msg) return FALSE;
+    if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !window_or_fail(hwnd)) return FALSE;
     return peek(*msg, hwnd, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
@@ -256,7 +257,9 @@ extern "C" LRESULT WINAPI DispatchMessageA(const MSG* msg) {
         proc(msg->hwnd, WM_TIMER, static_cast<UINT_PTR>(msg->wParam), GetTickCount());
         return 0;
     }
-    Window* w = window_from_handle(msg->hwnd);
+    // A thread message (no window) goes nowhere; a window that is gone is an error.
+    if (!msg->hwnd) return 0;
+    Window* w = window_or_fail(msg->hwnd);
     if (!w) return 0;
     return send_message(w, msg->message, msg->wParam, msg->lParam);
 }

@@ -43,5 +43,7 @@ namespace plat {
 // Opens the window's system menu (Alt+Space, a click on the caption icon, F10 and a lone Alt
 // without a menu bar, which show nothing) and sends the command chosen.
 void open_system_menu(Window* window, UINT command, LPARAM lParam);
+// Opens the system menu with its top-left at `screen` (a right click on the caption).
+void open_system_menu_at(Window* window, POINT screen);
 
 }  // namespace plat

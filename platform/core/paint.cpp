@@ -311,7 +311,7 @@ extern "C" BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
         });
         return TRUE;
     }
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w) return FALSE;
     invalidate(w, rect, erase != FALSE, (w->style & WS_CLIPCHILDREN) == 0);
     return TRUE;
@@ -322,14 +322,14 @@ extern "C" BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
         for_each_window([](Window* w) { validate(w, nullptr); });
         return TRUE;
     }
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w) return FALSE;
     validate(w, rect);
     return TRUE;
 }
 
 extern "C" BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w) return FALSE;
     bool pending = !is_empty_rect(w->update);
     if (rect) *rect = pending ? w->update : RECT{0, 0, 0, 0};
@@ -344,7 +344,7 @@ extern "C" BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
 }
 
 extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, void* region, UINT flags) {
-    Window* w = hwnd ? window_from_handle(hwnd) : desktop_window();
+    Window* w = hwnd ? window_or_fail(hwnd) : desktop_window();
     if (!w) return FALSE;
     std::vector<Window*> targets = w == desktop_window() ? top_level_windows() : std::vector<Window*>{w};
     for (Window* t : targets) {
@@ -367,7 +367,7 @@ extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, void* region, U
 }
 
 extern "C" BOOL WINAPI UpdateWindow(HWND hwnd) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w) return FALSE;
     paint_pending_frames();
     paint_tree(hwnd, true);
@@ -375,7 +375,7 @@ extern "C" BOOL WINAPI UpdateWindow(HWND hwnd) {
 }
 
 extern "C" HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w || !paint) return nullptr;
     if (w->needs_nc_paint) {
         w->needs_nc_paint = false;
@@ -414,12 +414,12 @@ extern "C" HDC WINAPI GetDC(HWND hwnd) {
         if (hdc) g_lent_dcs[hdc] = LentDc{nullptr, &g_screen_scratch, {}};
         return hdc;
     }
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     return w ? client_dc(w, nullptr) : nullptr;
 }
 
 extern "C" HDC WINAPI GetWindowDC(HWND hwnd) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     return w ? window_dc(w) : nullptr;
 }
 

@@ -6,19 +6,14 @@
 namespace plat {
 namespace {
 
-constexpr UINT kStateChangeFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+constexpr UINT kStateChangeFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | kSwpStateChanged;
+constexpr UINT kVisibilityFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
 
-bool same_size(const RECT& a, const RECT& b) {
-    return width_of(a) == width_of(b) && height_of(a) == height_of(b);
-}
-
-// Moves the window to the rectangle of its new state and makes sure it hears WM_SIZE once.
+// Moves the window to the rectangle of its new state; DefWindowProcA's WM_WINDOWPOSCHANGED sends
+// WM_SIZE with the new size type even when the size stays.
 void settle(Window* w, const RECT& target) {
     HWND hwnd = w->handle;
-    bool unchanged_size = same_size(w->rect, target);
     apply_window_rect(w, target, kStateChangeFlags);
-    if (!(w = window_from_handle(hwnd))) return;
-    if (unchanged_size) send_size(w);
     if (!(w = window_from_handle(hwnd))) return;
     invalidate(w, nullptr, true, true);
     invalidate_nonclient(w);
@@ -28,24 +23,20 @@ void show(Window* w) {
     if (w->visible()) return;
     HWND hwnd = w->handle;
     send_message(w, WM_SHOWWINDOW, TRUE, 0);
-    if (!(w = window_from_handle(hwnd))) return;
-    w->style |= WS_VISIBLE;
-    if (w->surface_id) backend().show_surface(w->surface_id, true);
-    if (w->surface_id && w->show_state == ShowState::Minimized) backend().minimize_surface(w->surface_id);
-    // Nothing of a window that was hidden is on its surface yet: draw all of it.
-    for_each_in_tree(w, [](Window* each) {
-        invalidate(each, nullptr, true, false);
-        invalidate_nonclient(each);
-    });
+    if ((w = window_from_handle(hwnd))) apply_window_rect(w, w->rect, kVisibilityFlags | SWP_SHOWWINDOW);
 }
 
 void hide(Window* w) {
+    // A window WM_SETREDRAW made invisible is still on the screen: it hides for real.
+    if (w->redraw_off) {
+        w->redraw_off = false;
+        w->style |= WS_VISIBLE;
+    }
     if (!w->visible()) return;
     HWND hwnd = w->handle;
     send_message(w, WM_SHOWWINDOW, FALSE, 0);
-    if (!(w = window_from_handle(hwnd))) return;
-    hide_quietly(w);
-    window_hidden(w);
+    if ((w = window_from_handle(hwnd))) apply_window_rect(w, w->rect, kVisibilityFlags | SWP_HIDEWINDOW);
+    if ((w = window_from_handle(hwnd))) window_hidden(w);
 }
 
 void remember_normal_rect(Window* w) {
@@ -76,15 +67,15 @@ void maximize(Window* w, bool tell) {
     settle(w, target);
 }
 
+// The window keeps its rectangle; its client area goes and WM_SIZE says SIZE_MINIMIZED.
 void minimize(Window* w, bool tell) {
     if (w->show_state == ShowState::Minimized) return;
     remember_normal_rect(w);
     w->restore_maximized = w->show_state == ShowState::Maximized;
     w->show_state = ShowState::Minimized;
     w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
-    w->client = RECT{0, 0, 0, 0};
     if (tell && w->surface_id && w->visible()) backend().minimize_surface(w->surface_id);
-    send_size(w);
+    apply_window_rect(w, w->rect, kStateChangeFlags | kSwpFromBackend);
 }
 
 void restore(Window* w, bool tell) {
@@ -121,9 +112,24 @@ MINMAXINFO query_min_max_info(Window* w) {
     info.ptMaxSize = POINT{width_of(work), height_of(work)};
     info.ptMaxPosition = POINT{work.left, work.top};
     info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
-    info.ptMaxTrackSize = info.ptMaxSize;
+    // As natively, a window may be dragged a frame's width larger than the screen on each side.
+    info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXSCREEN) + 2 * GetSystemMetrics(SM_CXFRAME),
+                                GetSystemMetrics(SM_CYSCREEN) + 2 * GetSystemMetrics(SM_CYFRAME)};
     send_message(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     return info;
+}
+
+void reveal(Window* w) {
+    if (w->visible()) return;
+    w->style |= WS_VISIBLE;
+    w->redraw_off = false;
+    if (w->surface_id) backend().show_surface(w->surface_id, true);
+    if (w->surface_id && w->show_state == ShowState::Minimized) backend().minimize_surface(w->surface_id);
+    // Nothing of a window that was hidden is on its surface yet: draw all of it.
+    for_each_in_tree(w, [](Window* each) {
+        invalidate(each, nullptr, true, false);
+        invalidate_nonclient(each);
+    });
 }
 
 void hide_quietly(Window* w) {
@@ -190,17 +196,17 @@ BOOL show_window(Window* w, int cmd) {
 using namespace plat;
 
 extern "C" BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w || w == desktop_window()) return FALSE;
     return show_window(w, cmdShow);
 }
 
 extern "C" BOOL WINAPI IsZoomed(HWND hwnd) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     return w && w->show_state == ShowState::Maximized;
 }
 
 extern "C" BOOL WINAPI IsIconic(HWND hwnd) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     return w && w->show_state == ShowState::Minimized;
 }

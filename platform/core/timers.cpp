@@ -112,6 +112,7 @@ extern "C" UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPR
 }
 
 extern "C" BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
+    if (hwnd && !window_or_fail(hwnd)) return FALSE;
     auto before = g_timers.size();
     std::erase_if(g_timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     return g_timers.size() != before ? TRUE : FALSE;

@@ -69,7 +69,8 @@ struct Window {
     HFONT font = nullptr;  // WM_SETFONT for windows that do not keep their own
 
     bool destroying = false;
-    bool active = false;  // top-level windows: drawn as the active window
+    bool redraw_off = false;  // WM_SETREDRAW FALSE took WS_VISIBLE away; TRUE gives it back
+    bool active = false;      // top-level windows: drawn as the active window
 
     // Top-level windows only: the pixels of the whole window and the backend surface showing them.
     std::unique_ptr<Surface> surface;
@@ -81,7 +82,9 @@ struct Window {
 };
 
 Window* window_from_handle(HWND hwnd);  // null for null, stale or non-window handles
-Window* top_level_of(Window* window);   // the window itself when it is top-level
+// The same for entry points: a handle that names no window sets ERROR_INVALID_WINDOW_HANDLE.
+Window* window_or_fail(HWND hwnd);
+Window* top_level_of(Window* window);  // the window itself when it is top-level
 size_t live_window_count();
 
 }  // namespace plat

@@ -155,7 +155,7 @@ extern "C" BOOL WINAPI GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPW
 }
 
 extern "C" int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w || !buffer || maxCount <= 0) return 0;
     size_t n = std::min(w->cls->name.size(), static_cast<size_t>(maxCount - 1));
     std::memcpy(buffer, w->cls->name.data(), n);

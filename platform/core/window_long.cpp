@@ -131,6 +131,11 @@ void drop_focus_inside(Window* w) {
     if (focus && (focus == w->handle || IsChild(w->handle, focus))) SetFocus(nullptr);
 }
 
+void drop_capture_inside(Window* w) {
+    HWND capture = GetCapture();
+    if (capture && (capture == w->handle || IsChild(w->handle, capture))) ReleaseCapture();
+}
+
 }  // namespace
 }  // namespace plat
 
@@ -150,7 +155,7 @@ extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR valu
 }
 
 extern "C" BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w) return FALSE;
     LRESULT result = send_message(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
     if ((w = window_from_handle(hwnd))) sync_title(w);
@@ -158,7 +163,7 @@ extern "C" BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
 }
 
 extern "C" int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w || !buffer || maxCount <= 0) return 0;
     buffer[0] = '\0';
     return static_cast<int>(
@@ -166,27 +171,31 @@ extern "C" int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) {
 }
 
 extern "C" int WINAPI GetWindowTextLengthA(HWND hwnd) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w) return 0;
     return static_cast<int>(send_message(w, WM_GETTEXTLENGTH, 0, 0));
 }
 
 extern "C" BOOL WINAPI IsWindowEnabled(HWND hwnd) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     return w && w->enabled();
 }
 
-// Returns whether the window was disabled before the call.
+// Returns whether the window was disabled before the call. A window being disabled is told to
+// cancel its modes first (WM_CANCELMODE), and loses the focus and the capture whatever it answers.
 extern "C" BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w) return FALSE;
     BOOL was_disabled = !w->enabled();
     if (was_disabled == !enable) return was_disabled;
-    if (enable) {
-        w->style &= ~WS_DISABLED;
-    } else {
+    if (!enable) {
+        send_message(w, WM_CANCELMODE, 0, 0);
+        if (!(w = window_from_handle(hwnd))) return was_disabled;
         w->style |= WS_DISABLED;
         drop_focus_inside(w);
+        drop_capture_inside(w);
+    } else {
+        w->style &= ~WS_DISABLED;
     }
     if ((w = window_from_handle(hwnd))) send_message(w, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return was_disabled;

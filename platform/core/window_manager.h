@@ -33,7 +33,7 @@ RECT window_rect_on_surface(const Window* window);
 // The part of the window's client area that can show on screen: its client rectangle clipped by
 // every ancestor's client area, in surface coordinates.
 RECT visible_client_on_surface(const Window* window);
-// Recomputes `client` from the style through WM_NCCALCSIZE.
+// Recomputes `client` from the style through WM_NCCALCSIZE with a plain rectangle (creation).
 void recalc_client(Window* window);
 // The topmost showing top-level window whose outer rectangle holds the screen point, or null.
 Window* top_level_at(POINT screen_point);

@@ -250,6 +250,12 @@ Window* window_from_handle(HWND hwnd) {
     return g_windows.get(hwnd);
 }
 
+Window* window_or_fail(HWND hwnd) {
+    Window* w = g_windows.get(hwnd);
+    if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
 Window* top_level_of(Window* window) {
     while (window && window->parent)
         window = window->parent;
@@ -388,7 +394,7 @@ extern "C" HWND WINAPI GetDesktopWindow(void) {
 }
 
 extern "C" HWND WINAPI GetParent(HWND hwnd) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w) return nullptr;
     if (w->is_child()) return w->parent->handle;
     return (w->style & WS_POPUP) && w->owner ? w->owner->handle : nullptr;
@@ -415,7 +421,7 @@ HWND sibling(const Window* w, UINT cmd) {
 }  // namespace
 
 extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w) return nullptr;
     switch (cmd) {
         case GW_HWNDFIRST:
@@ -435,7 +441,7 @@ extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
 }
 
 extern "C" HWND WINAPI GetAncestor(HWND hwnd, UINT flags) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w || w == g_desktop) return nullptr;
     switch (flags) {
         case GA_PARENT:
@@ -454,8 +460,8 @@ extern "C" HWND WINAPI GetAncestor(HWND hwnd, UINT flags) {
 }
 
 extern "C" BOOL WINAPI IsChild(HWND parentHandle, HWND hwnd) {
-    Window* parent = window_from_handle(parentHandle);
-    Window* w = window_from_handle(hwnd);
+    Window* parent = window_or_fail(parentHandle);
+    Window* w = parent ? window_or_fail(hwnd) : nullptr;
     if (!parent || !w) return FALSE;
     for (Window* p = w; p && p->is_child(); p = p->parent) {
         if (p->parent == parent) return TRUE;
@@ -464,7 +470,7 @@ extern "C" BOOL WINAPI IsChild(HWND parentHandle, HWND hwnd) {
 }
 
 extern "C" BOOL WINAPI IsWindowVisible(HWND hwnd) {
-    Window* w = window_from_handle(hwnd);
+    Window* w = window_or_fail(hwnd);
     if (!w) return FALSE;
     for (; w; w = w->parent) {
         if (!w->visible()) return FALSE;

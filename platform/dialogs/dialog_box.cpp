@@ -194,15 +194,18 @@ using namespace plat::dialogs;
 
 extern "C" INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                                           LPARAM initParam) {
+    // As documented, a bad owner fails with 0, not -1, for compatibility.
+    if (owner && !is_window_or_fail(owner)) return 0;
     std::optional<plat::resources::DialogTemplate> tmpl = load_template(instance, templateName);
     if (!tmpl) return -1;
-    HWND top = IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
+    HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     return run_dialog(*tmpl, instance, top, dialogProc, initParam);
 }
 
 // Ends the loop at its next turn; a second call changes nothing. The owner is enabled before the
 // dialog hides, so the activation can go back to it.
 extern "C" BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
+    if (!is_window_or_fail(dialog)) return FALSE;
     DialogState* state = dialog_state(dialog);
     if (!state) return FALSE;
     if (state->ended) return TRUE;

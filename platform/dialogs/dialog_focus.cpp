@@ -138,7 +138,7 @@ void focus_control(HWND dialog, HWND control, bool select_all) {
 using namespace plat::dialogs;
 
 extern "C" HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-    if (!IsWindow(dialog)) return nullptr;
+    if (!is_window_or_fail(dialog)) return nullptr;
     if (control && !IsChild(dialog, control)) return nullptr;
     HWND next = next_tab_stop(dialog, control, previous != FALSE);
     return next ? next : control;

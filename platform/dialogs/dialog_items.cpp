@@ -1,17 +1,22 @@
 // Finding a dialog's controls by id, and the shorthands that act on one.
 #include <windows.h>
 
+#include "dialogs/dialog_state.h"
+
+using plat::dialogs::is_window_or_fail;
+
 extern "C" HWND WINAPI GetDlgItem(HWND dialog, int id) {
-    if (!IsWindow(dialog)) return nullptr;
+    if (!is_window_or_fail(dialog)) return nullptr;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         // Template ids are 16-bit: -1 and 0xFFFF name the same control.
         if (static_cast<WORD>(GetWindowLongPtrA(child, GWLP_ID)) == static_cast<WORD>(id)) return child;
     }
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return nullptr;
 }
 
 extern "C" int WINAPI GetDlgCtrlID(HWND hwnd) {
-    if (!IsWindow(hwnd) || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
+    if (!is_window_or_fail(hwnd) || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
     return static_cast<int>(GetWindowLongPtrA(hwnd, GWLP_ID));
 }
 

@@ -115,7 +115,7 @@ void follow_focus(HWND dialog) {
 using namespace plat::dialogs;
 
 extern "C" BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
-    if (!IsWindow(dialog) || !msg) return FALSE;
+    if (!is_window_or_fail(dialog) || !msg) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
     follow_focus(dialog);
     bool taken =

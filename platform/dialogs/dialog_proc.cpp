@@ -179,7 +179,7 @@ using namespace plat::dialogs;
 // is then its return value for the few messages that return a handle or a flag, and
 // DWLP_MSGRESULT for everything else.
 extern "C" LRESULT WINAPI DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!IsWindow(dialog)) return 0;
+    if (!is_window_or_fail(dialog)) return 0;
     // The record belongs to whoever made the dialog; it is forgotten whatever the procedure does.
     if (msg == WM_NCDESTROY && dialog_state(dialog)) set_dialog_state(dialog, nullptr);
     DLGPROC proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dialog, DWLP_DLGPROC));

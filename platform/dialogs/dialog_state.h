@@ -7,6 +7,14 @@
 
 namespace plat::dialogs {
 
+// Entry points check their window handles the same way: one that names no window fails with
+// ERROR_INVALID_WINDOW_HANDLE.
+inline bool is_window_or_fail(HWND hwnd) {
+    if (IsWindow(hwnd)) return true;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+}
+
 // The window extra of "#32770": the three documented slots, then a pointer to the record below.
 constexpr int kStateOffset = static_cast<int>(DWLP_USER + sizeof(LONG_PTR));
 constexpr int kDialogExtraBytes = kStateOffset + static_cast<int>(sizeof(void*));

@@ -61,6 +61,7 @@ extern "C" LONG WINAPI GetDialogBaseUnits(void) {
 }
 
 extern "C" BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
+    if (!is_window_or_fail(dialog)) return FALSE;
     DialogState* state = dialog_state(dialog);
     if (!state || !rect) return FALSE;
     *rect = map_dialog_rect(*rect, state->base_units);

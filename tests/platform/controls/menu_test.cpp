@@ -395,6 +395,52 @@ TEST_F(MenuTest, AltSpaceOpensTheMenuUnderTheIcon) {
     EXPECT_TRUE(IsWindow(main_));
 }
 
+TEST_F(MenuTest, RightClickOnTheCaptionOpensTheSystemMenuWhereClicked) {
+    RECT window = rect_of(main_);
+    plat::theme::CaptionParts parts = plat::theme::caption_parts(800, kMainStyle, 0);
+    int caption_y = window.top + (parts.caption.top + parts.caption.bottom) / 2;
+    struct Case {
+        const char* name;
+        POINT at;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"caption", {window.left + 300, caption_y}, true},
+        {"caption icon", icon_centre(main_), true},
+        {"client area", {window.left + 300, window.top + 300}, false},
+    };
+    for (const Case& c : cases) {
+        log_.clear();
+        screen().click(c.at.x, c.at.y, 2);
+        if (!c.opens) {
+            pump();
+            EXPECT_EQ(menu_window(), nullptr) << c.name;
+            EXPECT_TRUE(commands().empty()) << c.name;
+            continue;
+        }
+        RECT menu{0, 0, 0, 0};
+        pump_with_steps({[&] {
+            ASSERT_NE(menu_window(), nullptr) << c.name;
+            menu = rect_of(menu_window());
+            screen().key('X');
+        }});
+        EXPECT_EQ(menu.left, c.at.x) << c.name;
+        EXPECT_EQ(menu.top, c.at.y) << c.name;
+        EXPECT_EQ(commands(), std::vector<WPARAM>{SC_MAXIMIZE}) << c.name;
+        ShowWindow(main_, SW_RESTORE);
+        pump();
+    }
+}
+
+TEST_F(MenuTest, RightClickOnTheCaptionOfAWindowWithoutSystemMenuOpensNothing) {
+    HWND bare = make_window(WS_OVERLAPPED | WS_CAPTION, 150, 150);
+    RECT r = rect_of(bare);
+    screen().click(r.left + 200, r.top + 10, 2);
+    pump();
+    EXPECT_EQ(menu_window(), nullptr);
+    EXPECT_TRUE(commands().empty());
+}
+
 TEST_F(MenuTest, PopupLooksRaisedEtchedAndRightAligned) {
     alt_space();
     pump_with_steps({[&] {

@@ -1,5 +1,7 @@
 // Geometry: client and window rectangles, coordinate mapping, moving and sizing with their
 // messages and repaint rules, hit lookup by point.
+#include <functional>
+
 #include "backends/headless/headless_backend.h"
 #include "core_fixture.h"
 #include "theme/metrics.h"
@@ -200,6 +202,135 @@ TEST_F(GeometryTest, WindowFromPointFindsTheDeepestVisibleChild) {
     for (const Case& c : cases)
         EXPECT_EQ(WindowFromPoint(c.p), c.expected) << c.p.x << "," << c.p.y;
     (void)hidden;
+}
+
+// A resize tells WM_NCCALCSIZE the new and old window rectangles and the old client rectangle
+// (all in the parent's client coordinates) with the WINDOWPOS, and the client rectangle the
+// procedure leaves in rgrc[0] becomes the window's.
+TEST_F(GeometryTest, ResizeAsksForTheClientAreaWithTheOldAndNewRectangles) {
+    HWND top = plain(RECT{0, 0, 400, 400});
+    HWND kid = child(top, RECT{10, 20, 110, 70});
+    NCCALCSIZE_PARAMS seen{};
+    WINDOWPOS seen_pos{};
+    int calls = 0;
+    override_hook() = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        if (hwnd != kid || msg != WM_NCCALCSIZE || !wParam) return false;
+        auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+        seen = *params;
+        if (params->lppos) seen_pos = *params->lppos;
+        ++calls;
+        InflateRect(&params->rgrc[0], -5, -3);
+        result = 0;
+        return true;
+    };
+    SetWindowPos(kid, nullptr, 30, 40, 200, 100, SWP_NOZORDER);
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(seen.rgrc[1], (RECT{10, 20, 110, 70}));
+    EXPECT_EQ(seen.rgrc[2], (RECT{10, 20, 110, 70})) << "a child without a frame: client = window";
+    EXPECT_EQ(seen.rgrc[0], (RECT{30, 40, 230, 140}));
+    ASSERT_NE(seen.lppos, nullptr);
+    EXPECT_EQ(seen_pos.hwnd, kid);
+    EXPECT_EQ(seen_pos.x, 30);
+    EXPECT_EQ(seen_pos.cx, 200);
+    RECT client;
+    GetClientRect(kid, &client);
+    EXPECT_EQ(client, (RECT{0, 0, 190, 94}));
+    POINT origin{0, 0};
+    MapWindowPoints(kid, top, &origin, 1);
+    EXPECT_EQ(origin.x, 35);
+    EXPECT_EQ(origin.y, 43);
+}
+
+// An overlapped or sizable window keeps to the limits WM_GETMINMAXINFO gives when a call sizes
+// it; a plain popup or child does not ask, and a move alone asks nothing.
+TEST_F(GeometryTest, ResizingKeepsToTheMinMaxLimits) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool by_move_window;
+        SIZE requested;
+        bool asks;
+        SIZE expected;
+    };
+    const Case cases[] = {
+        {"overlapped, too small", WS_OVERLAPPEDWINDOW, false, {50, 40}, true, {150, 120}},
+        {"overlapped, too large", WS_OVERLAPPEDWINDOW, true, {900, 700}, true, {600, 500}},
+        {"overlapped, within", WS_OVERLAPPEDWINDOW, true, {300, 200}, true, {300, 200}},
+        {"sizable popup", WS_POPUP | WS_THICKFRAME, false, {50, 600}, true, {150, 500}},
+        {"plain popup", WS_POPUP, false, {50, 600}, false, {50, 600}},
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = top_level(c.style, RECT{10, 10, 410, 310});
+        override_hook() = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
+            if (msg != WM_GETMINMAXINFO) return false;
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize = POINT{150, 120};
+            info->ptMaxTrackSize = POINT{600, 500};
+            return true;
+        };
+        received().clear();
+        if (c.by_move_window) {
+            MoveWindow(hwnd, 20, 20, c.requested.cx, c.requested.cy, TRUE);
+        } else {
+            SetWindowPos(hwnd, nullptr, 0, 0, c.requested.cx, c.requested.cy, SWP_NOZORDER | SWP_NOMOVE);
+        }
+        EXPECT_EQ(messages_of(hwnd, {WM_GETMINMAXINFO, WM_WINDOWPOSCHANGING}).size(), c.asks ? 2u : 1u) << c.what;
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        EXPECT_EQ(r.right - r.left, c.expected.cx) << c.what;
+        EXPECT_EQ(r.bottom - r.top, c.expected.cy) << c.what;
+        received().clear();
+        SetWindowPos(hwnd, nullptr, 5, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+        EXPECT_TRUE(messages_of(hwnd, {WM_GETMINMAXINFO}).empty()) << c.what << ": a move alone";
+        override_hook() = nullptr;
+        DestroyWindow(hwnd);
+    }
+}
+
+TEST_F(GeometryTest, AProcedureThatAnswersWindowPosChangingItselfHasNoLimits) {
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW, RECT{10, 10, 410, 310});
+    override_hook() = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        result = 0;
+        return msg == WM_WINDOWPOSCHANGING;
+    };
+    received().clear();
+    MoveWindow(hwnd, 10, 10, 20, 10, TRUE);
+    EXPECT_TRUE(messages_of(hwnd, {WM_GETMINMAXINFO}).empty());
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, (RECT{10, 10, 30, 20}));
+}
+
+// WM_MOVE and WM_SIZE come from DefWindowProcA's handling of WM_WINDOWPOSCHANGED: a procedure
+// that handles that message itself hears neither, whatever changed the window.
+TEST_F(GeometryTest, WindowPosChangedHandledByTheProcedureSuppressesSizeAndMove) {
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> change;
+        std::vector<UINT> by_default;
+    };
+    const Case cases[] = {
+        {"SetWindowPos", [](HWND h) { SetWindowPos(h, nullptr, 30, 30, 250, 150, SWP_NOZORDER); }, {WM_MOVE, WM_SIZE}},
+        {"MoveWindow", [](HWND h) { MoveWindow(h, 40, 40, 260, 160, TRUE); }, {WM_MOVE, WM_SIZE}},
+        {"maximise", [](HWND h) { ShowWindow(h, SW_MAXIMIZE); }, {WM_MOVE, WM_SIZE}},
+        {"minimise", [](HWND h) { ShowWindow(h, SW_MINIMIZE); }, {WM_SIZE}},
+    };
+    for (bool handled : {false, true}) {
+        for (const Case& c : cases) {
+            HWND hwnd = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 410, 310});
+            override_hook() = [handled](HWND, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+                result = 0;
+                return handled && msg == WM_WINDOWPOSCHANGED;
+            };
+            received().clear();
+            c.change(hwnd);
+            std::vector<UINT> expected = handled ? std::vector<UINT>{} : c.by_default;
+            EXPECT_EQ(messages_of(hwnd, {WM_SIZE, WM_MOVE}), expected) << c.what << (handled ? ", handled" : "");
+            EXPECT_EQ(messages_of(hwnd, {WM_WINDOWPOSCHANGED}).size(), 1u) << c.what;
+            override_hook() = nullptr;
+            DestroyWindow(hwnd);
+        }
+    }
 }
 
 }  // namespace

@@ -234,6 +234,48 @@ TEST_F(PaintTest, GetDcDrawsOnTheScreenAndIsReturned) {
     EXPECT_EQ(plat::testing::screen().pixel(7, 7), kBlue);
 }
 
+// WM_SETREDRAW FALSE stops the window's painting (what it drew stays on the screen) until
+// WM_SETREDRAW TRUE; as natively, DefWindowProcA keeps the flag in WS_VISIBLE, and the program
+// repaints with RedrawWindow afterwards.
+TEST_F(PaintTest, SetRedrawHoldsPaintingUntilItIsSetAgain) {
+    HWND top = painted(plain(RECT{0, 0, 200, 200}), kRed);
+    HWND kid = painted(child(top, RECT{20, 20, 80, 80}), kGreen);
+    plat::testing::pump();
+    SendMessageA(kid, WM_SETREDRAW, FALSE, 0);
+    EXPECT_FALSE(IsWindowVisible(kid));
+    colors_[kid] = kBlue;
+    InvalidateRect(kid, nullptr, TRUE);
+    received().clear();
+    plat::testing::pump();
+    EXPECT_TRUE(paint_order().empty());
+    EXPECT_EQ(plat::testing::screen().pixel(50, 50), kGreen);
+
+    SendMessageA(kid, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(IsWindowVisible(kid));
+    RedrawWindow(kid, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    plat::testing::pump();
+    EXPECT_EQ(paint_order(), std::vector<HWND>{kid});
+    EXPECT_EQ(plat::testing::screen().pixel(50, 50), kBlue);
+}
+
+TEST_F(PaintTest, SetRedrawLeavesTheSurfaceAndTheRealVisibilityAlone) {
+    HWND top = painted(plain(RECT{0, 0, 200, 200}), kRed);
+    plat::testing::pump();
+    plat::HeadlessBackend* headless = plat::headless_backend();
+    plat::SurfaceId id = headless->stacking().back();
+    SendMessageA(top, WM_SETREDRAW, FALSE, 0);
+    EXPECT_TRUE(headless->is_visible(id)) << "still on the screen";
+    ShowWindow(top, SW_HIDE);
+    EXPECT_FALSE(headless->is_visible(id)) << "hiding it hides it";
+    SendMessageA(top, WM_SETREDRAW, TRUE, 0);
+    EXPECT_FALSE(IsWindowVisible(top)) << "a hidden window stays hidden";
+    EXPECT_FALSE(headless->is_visible(id));
+    ShowWindow(top, SW_SHOW);
+    SendMessageA(top, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(IsWindowVisible(top));
+    EXPECT_TRUE(headless->is_visible(id));
+}
+
 TEST_F(PaintTest, RedrawWindowFlags) {
     HWND top = plain(RECT{0, 0, 300, 300}, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
     HWND kid = child(top, RECT{0, 0, 50, 50});

@@ -1,5 +1,7 @@
 // Show states: hiding and showing, minimise, maximise, restore; their WM_SIZE values, style bits
 // and what the backend shows.
+#include <functional>
+
 #include "backends/headless/headless_backend.h"
 #include "core_fixture.h"
 
@@ -63,6 +65,84 @@ TEST_F(ShowTest, WmShowWindowOnlyWhenVisibilityChanges) {
     ASSERT_EQ(shows.size(), 2u);
     EXPECT_EQ(shows[0].wParam, static_cast<WPARAM>(TRUE));
     EXPECT_EQ(shows[1].wParam, static_cast<WPARAM>(FALSE));
+}
+
+// Showing and hiding go through WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED with
+// SWP_SHOWWINDOW or SWP_HIDEWINDOW; the window is visible by the time the second one arrives.
+// ShowWindow says WM_SHOWWINDOW first; SetWindowPos does not.
+TEST_F(ShowTest, ShowingAndHidingCarryTheirFlagsInWindowPos) {
+    struct Seen {
+        UINT msg;
+        UINT flags;
+        bool visible;
+    };
+    struct Case {
+        const char* what;
+        bool start_visible;
+        std::function<void(HWND)> change;
+        UINT flag;
+        bool show_window_message;
+    };
+    const Case cases[] = {
+        {"ShowWindow(SW_SHOW)", false, [](HWND h) { ShowWindow(h, SW_SHOW); }, SWP_SHOWWINDOW, true},
+        {"ShowWindow(SW_HIDE)", true, [](HWND h) { ShowWindow(h, SW_HIDE); }, SWP_HIDEWINDOW, true},
+        {"SetWindowPos show", false,
+         [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW); }, SWP_SHOWWINDOW,
+         false},
+        {"SetWindowPos hide", true,
+         [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW); }, SWP_HIDEWINDOW,
+         false},
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = top_level(WS_OVERLAPPEDWINDOW | (c.start_visible ? WS_VISIBLE : 0));
+        std::vector<Seen> seen;
+        override_hook() = [&](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
+            if (h != hwnd) return false;
+            if (msg == WM_SHOWWINDOW) seen.push_back({msg, 0, IsWindowVisible(h) != FALSE});
+            if (msg == WM_WINDOWPOSCHANGING || msg == WM_WINDOWPOSCHANGED) {
+                seen.push_back({msg, reinterpret_cast<WINDOWPOS*>(lParam)->flags, IsWindowVisible(h) != FALSE});
+            }
+            return false;
+        };
+        c.change(hwnd);
+        override_hook() = nullptr;
+        bool after = c.flag == SWP_SHOWWINDOW;
+        std::vector<UINT> order;
+        for (const Seen& each : seen)
+            order.push_back(each.msg);
+        std::vector<UINT> expected = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED};
+        if (c.show_window_message) expected.insert(expected.begin(), WM_SHOWWINDOW);
+        // Showing with SW_SHOW also activates, which brings the window to the top afterwards.
+        ASSERT_GE(order.size(), expected.size()) << c.what;
+        order.resize(expected.size());
+        ASSERT_EQ(order, expected) << c.what;
+        const Seen& changing = seen[expected.size() - 2];
+        const Seen& changed = seen[expected.size() - 1];
+        EXPECT_EQ(changing.flags & c.flag, c.flag) << c.what;
+        EXPECT_EQ(changed.flags & c.flag, c.flag) << c.what;
+        EXPECT_EQ(changed.flags & (SWP_NOMOVE | SWP_NOSIZE), static_cast<UINT>(SWP_NOMOVE | SWP_NOSIZE)) << c.what;
+        EXPECT_EQ(changing.visible, !after) << c.what;
+        EXPECT_EQ(changed.visible, after) << c.what;
+        EXPECT_EQ(IsWindowVisible(hwnd) != FALSE, after) << c.what;
+        DestroyWindow(hwnd);
+    }
+}
+
+TEST_F(ShowTest, VisibilityFlagsThatChangeNothingAreDropped) {
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    std::vector<UINT> flags;
+    override_hook() = [&](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
+        if (h == hwnd && msg == WM_WINDOWPOSCHANGED) flags.push_back(reinterpret_cast<WINDOWPOS*>(lParam)->flags);
+        return false;
+    };
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    ShowWindow(hwnd, SW_HIDE);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+    override_hook() = nullptr;
+    ASSERT_EQ(flags.size(), 3u);
+    EXPECT_EQ(flags[0] & (SWP_SHOWWINDOW | SWP_HIDEWINDOW), 0u) << "already visible";
+    EXPECT_EQ(flags[1] & SWP_HIDEWINDOW, static_cast<UINT>(SWP_HIDEWINDOW));
+    EXPECT_EQ(flags[2] & (SWP_SHOWWINDOW | SWP_HIDEWINDOW), 0u) << "already hidden";
 }
 
 TEST_F(ShowTest, MaximiseMinimiseRestoreRoundTrip) {

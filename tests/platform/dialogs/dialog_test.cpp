@@ -254,6 +254,20 @@ TEST_F(DialogTest, MissingTemplateReturnsMinusOneAndCreatesNothing) {
     EXPECT_TRUE(record_.messages.empty());
 }
 
+// As documented, a bad owner fails with 0 rather than -1, and says why.
+TEST_F(DialogTest, InvalidOwnerReturnsZeroAndCreatesNothing) {
+    HWND gone = make_owner();
+    DestroyWindow(gone);
+    size_t windows = plat::testing::live_objects().windows;
+    for (HWND bad : {gone, reinterpret_cast<HWND>(static_cast<uintptr_t>(0x0FFF7777u))}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(open(kLayout, bad), 0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    }
+    EXPECT_EQ(plat::testing::live_objects().windows, windows);
+    EXPECT_TRUE(record_.messages.empty());
+}
+
 // --- The modal loop ----------------------------------------------------------------------------
 
 TEST_F(DialogTest, OwnerIsDisabledDuringTheLoopAndEnabledAndActiveBeforeDestruction) {

@@ -26,6 +26,7 @@ struct Answers {
     std::map<HWND, LRESULT> hit_test;        // WM_NCHITTEST answers instead of DefWindowProcA
     std::map<HWND, LRESULT> mouse_activate;  // WM_MOUSEACTIVATE answers
     std::map<HWND, LRESULT> set_cursor;      // WM_SETCURSOR answers
+    std::map<UINT, LRESULT> any_window;      // messages every window answers itself
 };
 
 inline std::vector<Logged>* g_log = nullptr;  // what the windows of the live fixture received
@@ -38,6 +39,9 @@ inline bool is_logged(UINT msg) {
         case WM_ACTIVATE:
         case WM_NCACTIVATE:
         case WM_MOUSEACTIVATE:
+        case WM_ACTIVATEAPP:
+        case WM_CANCELMODE:
+        case WM_ENABLE:
         case WM_CAPTURECHANGED:
         case WM_SETCURSOR:
         case WM_SYSCOMMAND:
@@ -61,6 +65,7 @@ inline LRESULT answer_or_default(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 inline LRESULT CALLBACK LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (g_log && is_logged(msg)) g_log->push_back({hwnd, msg, wParam, lParam});
     if (!g_answers) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (auto it = g_answers->any_window.find(msg); it != g_answers->any_window.end()) return it->second;
     switch (msg) {
         case WM_NCHITTEST:
             return answer_or_default(hwnd, msg, wParam, lParam, g_answers->hit_test);

@@ -322,5 +322,97 @@ TEST_F(Focus, DesktopFocusLossDeactivatesAndReleasesKeys) {
     EXPECT_EQ(GetActiveWindow(), main_);
 }
 
+// WM_ACTIVATEAPP goes to every top-level window when the program as a whole gains or loses the
+// activation, in the native order: before the activated window's WM_NCACTIVATE, and after the
+// deactivated one's WM_ACTIVATE, before its focus goes. A switch between its own windows sends none.
+TEST_F(Focus, ActivateAppWhenTheProgramsActivationChanges) {
+    HWND other = top_level("Other", 300, 300);
+    log_.clear();
+    SetActiveWindow(main_);
+    EXPECT_TRUE(of(WM_ACTIVATEAPP).empty()) << "a switch between the program's own windows";
+
+    plat::Event lost;
+    lost.type = plat::EventType::FocusLost;
+    lost.surface = plat::window_from_handle(main_)->surface_id;
+    log_.clear();
+    plat::push_input_event(lost);
+    pump();
+    std::vector<UINT> leaving = {WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS};
+    EXPECT_EQ(messages_to(main_, leaving), leaving);
+    for (HWND top : {main_, other}) {
+        std::vector<Logged> told;
+        for (const Logged& l : of(WM_ACTIVATEAPP)) {
+            if (l.hwnd == top) told.push_back(l);
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].wParam, static_cast<WPARAM>(FALSE));
+    }
+
+    plat::Event gained = lost;
+    gained.type = plat::EventType::FocusGained;
+    log_.clear();
+    plat::push_input_event(gained);
+    pump();
+    std::vector<UINT> coming = {WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS};
+    EXPECT_EQ(messages_to(main_, coming), coming);
+    ASSERT_EQ(of(WM_ACTIVATEAPP).size(), 2u);
+    for (const Logged& l : of(WM_ACTIVATEAPP))
+        EXPECT_EQ(l.wParam, static_cast<WPARAM>(TRUE));
+}
+
+TEST_F(Focus, ClosingTheProgramsLastActiveWindowTellsTheRestItIsInactive) {
+    // A hidden window of the program that cannot take the activation over.
+    HWND hidden = CreateWindowExA(0, "Logging", "", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    log_.clear();
+    DestroyWindow(main_);
+    std::vector<Logged> told = of(WM_ACTIVATEAPP);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].hwnd, hidden);
+    EXPECT_EQ(told[0].wParam, static_cast<WPARAM>(FALSE));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+// EnableWindow(FALSE) sends WM_CANCELMODE before WM_ENABLE; whatever the window does with it,
+// the capture held by it or by one of its children goes.
+TEST_F(Focus, DisablingCancelsTheModesFirstAndTakesTheCapture) {
+    HWND kid = child(main_, 10, 10, 50, 50);
+    struct Case {
+        const char* name;
+        HWND holder;
+        bool procedure_answers;
+    };
+    const Case cases[] = {
+        {"window, DefWindowProcA", main_, false},
+        {"window, answered itself", main_, true},
+        {"child, DefWindowProcA", kid, false},
+        {"child, answered itself", kid, true},
+    };
+    for (const Case& c : cases) {
+        if (c.procedure_answers) answers_.any_window[WM_CANCELMODE] = 0;
+        SetCapture(c.holder);
+        log_.clear();
+        EXPECT_FALSE(EnableWindow(main_, FALSE)) << c.name;
+        EXPECT_EQ(messages_to(main_, {WM_CANCELMODE, WM_ENABLE}), (std::vector<UINT>{WM_CANCELMODE, WM_ENABLE}))
+            << c.name;
+        EXPECT_EQ(GetCapture(), nullptr) << c.name;
+        EXPECT_EQ(messages_to(c.holder, {WM_CAPTURECHANGED}).size(), 1u) << c.name;
+        log_.clear();
+        EXPECT_TRUE(EnableWindow(main_, TRUE)) << c.name;
+        EXPECT_EQ(messages_to(main_, {WM_CANCELMODE, WM_ENABLE}), std::vector<UINT>{WM_ENABLE}) << c.name;
+        answers_.any_window.clear();
+    }
+}
+
+TEST_F(Focus, DefWindowProcReleasesTheCaptureOnCancelMode) {
+    SetCapture(main_);
+    SendMessageA(main_, WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    answers_.any_window[WM_CANCELMODE] = 0;
+    SetCapture(main_);
+    SendMessageA(main_, WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(GetCapture(), main_) << "a procedure that answers it keeps its capture";
+    ReleaseCapture();
+}
+
 }  // namespace
 }  // namespace input_test
