@@ -60,9 +60,14 @@ bool typable(const EditState& state, unsigned char ch) {
     return !(state.style & ES_NUMBER) || (ch >= '0' && ch <= '9');
 }
 
+// The user hears when what they typed or pasted did not all go in (a limit refused some).
+void beep_if_refused(EditOutcome outcome) {
+    if (outcome.refused) MessageBeep(0);  // the default sound
+}
+
 LRESULT type_character(HWND hwnd, EditState& state, unsigned char ch) {
     if (!typable(state, ch)) return 0;
-    edit_insert(hwnd, state, std::string(1, static_cast<char>(ch)), EditKind::Typing);
+    beep_if_refused(edit_insert(hwnd, state, std::string(1, static_cast<char>(ch)), EditKind::Typing));
     return 0;
 }
 
@@ -77,11 +82,12 @@ int client_x(LPARAM lParam) {
 
 }  // namespace
 
-void edit_insert(HWND hwnd, EditState& state, std::string_view text, EditKind kind) {
-    if (read_only(state)) return;
+EditOutcome edit_insert(HWND hwnd, EditState& state, std::string_view text, EditKind kind) {
+    if (read_only(state)) return {};
     EditOutcome outcome = state.model.replace_selection(text, kind);
     edit_report(hwnd, state, outcome);
     if (!outcome.changed) edit_update_view(hwnd, state);
+    return outcome;
 }
 
 LRESULT edit_on_key_down(HWND hwnd, EditState& state, WPARAM vk) {
@@ -173,7 +179,7 @@ LRESULT edit_on_paste(HWND hwnd, EditState& state) {
     if (read_only(state) || !has_backend()) return 0;
     std::string text = cp1252_from_utf8(backend().clipboard_text());
     text = text.substr(0, text.find_first_of("\r\n"));
-    if (!text.empty()) edit_insert(hwnd, state, text);
+    if (!text.empty()) beep_if_refused(edit_insert(hwnd, state, text));
     return 0;
 }
 

@@ -58,7 +58,7 @@ LRESULT edit_on_cut(HWND hwnd, EditState& state);
 LRESULT edit_on_paste(HWND hwnd, EditState& state);
 LRESULT edit_on_clear(HWND hwnd, EditState& state);
 // Puts `text` in place of the selection, as typing or pasting does (limits apply).
-void edit_insert(HWND hwnd, EditState& state, std::string_view text, EditKind kind = EditKind::Other);
+EditOutcome edit_insert(HWND hwnd, EditState& state, std::string_view text, EditKind kind = EditKind::Other);
 // Swaps the text with the undo buffer's (EM_UNDO, WM_UNDO, Ctrl+Z); TRUE, as a single-line edit
 // always answers.
 LRESULT edit_on_undo(HWND hwnd, EditState& state);

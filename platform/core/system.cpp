@@ -197,7 +197,9 @@ extern "C" int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...) {
     return n > 1023 ? 1023 : n;
 }
 
+// Every kind of beep rings the display's bell: the desktop has one sound for them all.
 extern "C" BOOL WINAPI MessageBeep(UINT type) {
+    if (plat::has_backend()) plat::backend().bell();
     return TRUE;
 }
 

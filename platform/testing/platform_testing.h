@@ -63,6 +63,7 @@ public:
     bool save_png(const std::string& path) const;
     bool save_png(const std::string& path, const RECT& area) const;  // a part of the screen
     SIZE size() const;
+    size_t bells() const;  // how often the display's bell rang, as a person hears it
 };
 Screen& screen();
 

@@ -229,6 +229,10 @@ SIZE Screen::size() const {
     return headless().screen_size();
 }
 
+size_t Screen::bells() const {
+    return headless().bells();
+}
+
 HWND Screen::find_window(const char* title) const {
     for (Window* w : top_level_windows()) {
         if (w->visible() && title && w->text == title) return w->handle;

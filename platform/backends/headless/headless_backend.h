@@ -44,6 +44,7 @@ public:
 
     std::string clipboard_text() const override { return clipboard_; }
     void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
+    void bell() override { ++bells_; }
 
     // --- What tests drive and read --------------------------------------------------------------
     // Queues an event; time_ms is filled from the clock, and mouse events move the pointer.
@@ -56,6 +57,7 @@ public:
     COLORREF pixel(int x, int y) const;     // the composed screen
     std::vector<uint32_t> compose() const;  // 0x00RRGGBB, row-major
     CursorShape cursor() const { return cursor_; }
+    size_t bells() const { return bells_; }  // how often the bell rang
     bool mouse_captured() const { return captured_; }
     size_t surface_count() const { return surfaces_.size(); }
     size_t pending_events() const { return events_.size(); }
@@ -107,6 +109,7 @@ private:
     SurfaceId capture_surface_ = 0;
     POINT pointer_{0, 0};
     std::string clipboard_;
+    size_t bells_ = 0;
     bool told_nothing_left_ = false;
     PresentCounts present_counts_;  // the end of the session is reported once
 };

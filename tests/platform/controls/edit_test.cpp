@@ -659,8 +659,41 @@ TEST_F(EditTest, TextLimitRefusesWithMaxText) {
     EXPECT_EQ(text_of(edit), "123");
     EXPECT_EQ(count_notifications(edit, EN_MAXTEXT), 2);
     EXPECT_EQ(count_notifications(edit, EN_CHANGE), 3);
+    EXPECT_EQ(screen().bells(), 2u) << "each refused character rings the bell";
     SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
     EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+}
+
+// The bell rings when the user's own typing or pasting is cut by a limit, never for a program's
+// own changes or for what fits.
+TEST_F(EditTest, BellRingsWhenTheUserPassesALimit) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> act;
+        size_t bells;
+    };
+    const Case cases[] = {
+        {"typing within the limit", [](HWND) { plat::testing::screen().type("12"); }, 0},
+        {"typing past the limit", [](HWND) { plat::testing::screen().type("1234"); }, 1},
+        {"pasting past the limit",
+         [](HWND e) {
+             plat::backend().set_clipboard_text("12345");
+             SendMessageA(e, WM_PASTE, 0, 0);
+         },
+         1},
+        {"a program's replacement past the limit",
+         [](HWND e) { SendMessageA(e, EM_REPLACESEL, TRUE, (LPARAM) "12345"); }, 0},
+        {"a program's text past the limit", [](HWND e) { SetWindowTextA(e, "12345"); }, 0},
+    };
+    for (const Case& c : cases) {
+        HWND edit = focused_edit();
+        SendMessageA(edit, EM_LIMITTEXT, 3, 0);
+        size_t before = screen().bells();
+        c.act(edit);
+        pump();
+        EXPECT_EQ(screen().bells() - before, c.bells) << c.name;
+        DestroyWindow(edit);
+    }
 }
 
 // Without ES_AUTOHSCROLL the field takes only what fits in its width: a box 38 dialog units wide

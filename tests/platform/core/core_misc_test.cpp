@@ -84,6 +84,14 @@ TEST_F(MiscTest, TickCountFollowsTheHeadlessClock) {
     EXPECT_EQ(GetTickCount() - start, 1234u);
 }
 
+TEST_F(MiscTest, MessageBeepRingsTheBellForEveryKindOfBeep) {
+    size_t before = plat::testing::screen().bells();
+    const UINT kinds[] = {0, 0x10, 0x20, 0x30, 0x40, 0xFFFFFFFF};  // MB_OK, the icons, the simple beep
+    for (UINT kind : kinds)
+        EXPECT_TRUE(MessageBeep(kind)) << kind;
+    EXPECT_EQ(plat::testing::screen().bells() - before, std::size(kinds));
+}
+
 TEST_F(MiscTest, LastErrorIsKept) {
     SetLastError(0);
     EXPECT_EQ(GetLastError(), 0u);
