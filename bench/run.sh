@@ -8,3 +8,4 @@ for benchmark in "$build"/bench/*_bench; do
   "$benchmark" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 done
 python3 "$(dirname "$0")/startup.py" "$build"
+python3 "$(dirname "$0")/wayland_startup.py" "$build"

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Start-up, memory and idle figures of the whole process on weston's headless backend.
+
+Start-up is the time from the fork until the process has committed its first frame and ended: the
+program ends after its first complete frame when PLAT_EXIT_AFTER_FIRST_FRAME=1 is set, and the
+reference (bench/reference/wayland_minimal.c, a bare wl_shm client) ends right after committing its
+one 800 x 600 buffer. Peak memory is each process's own peak resident size (VmHWM, from wait4).
+The commands run in turn, round after round, and the figures are medians over the rounds; the
+ratios are taken between those medians. Idle CPU is the program's own CPU ticks over a few seconds
+after its window is up.
+
+Usage: bench/wayland_startup.py BUILD_DIR [--runs N] [--idle-seconds S]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+SOCKET = "vandrell-bench"
+
+
+def start_weston(runtime):
+    os.chmod(runtime, 0o700)
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--idle-time=0",
+                               "--width=1024", "--height=768", "--use-pixman", f"--log={runtime}/weston.log"],
+                              env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(500):
+        if os.path.exists(os.path.join(runtime, SOCKET)):
+            time.sleep(0.2)  # the shell client starts just after the socket appears
+            return weston
+        if weston.poll() is not None:
+            break
+        time.sleep(0.01)
+    weston.kill()
+    sys.exit("wayland_startup.py: weston did not start")
+
+
+def run_once(command, env):
+    started = time.perf_counter()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed_ms = (time.perf_counter() - started) * 1000.0
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        sys.exit(f"wayland_startup.py: {command[0]} failed with exit code {code}: {process.stderr.read().decode()}")
+    return elapsed_ms, usage.ru_maxrss / 1024.0
+
+
+def idle_ticks(command, env, seconds):
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.5)  # the window is up and painted well within this
+    def ticks():
+        with open(f"/proc/{process.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+    def switches():
+        with open(f"/proc/{process.pid}/status") as f:
+            return sum(int(line.split()[1]) for line in f if "ctxt_switches" in line)
+    before, switched = ticks(), switches()
+    time.sleep(seconds)
+    used, switched = ticks() - before, switches() - switched
+    process.terminate()
+    process.wait()
+    return used, switched
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_dir")
+    parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--idle-seconds", type=float, default=10.0)
+    args = parser.parse_args()
+    if not shutil.which("weston"):
+        sys.exit("wayland_startup.py: weston is not installed (Debian package weston)")
+    program = os.path.join(args.build_dir, "src", "vandrell")
+    reference = os.path.join(args.build_dir, "bench", "wayland_minimal")
+    runtime = tempfile.mkdtemp(prefix="vandrell-bench-")
+    weston = start_weston(runtime)
+    try:
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=SOCKET)
+        env.pop("DISPLAY", None)
+        env.pop("PLAT_BACKEND", None)
+        rows = [("vandrell", [program], dict(env, PLAT_EXIT_AFTER_FIRST_FRAME="1")),
+                ("minimal wl_shm client", [reference], env)]
+        results = {name: ([], []) for name, _, _ in rows}
+        for _ in range(args.runs):
+            for name, command, command_env in rows:
+                ms, mb = run_once(command, command_env)
+                results[name][0].append(ms)
+                results[name][1].append(mb)
+        medians = {name: (statistics.median(t), statistics.median(m)) for name, (t, m) in results.items()}
+        ticks, switches = idle_ticks([program], env, args.idle_seconds)
+    finally:
+        weston.terminate()
+        weston.wait()
+        shutil.rmtree(runtime, ignore_errors=True)
+    ours, floor = medians["vandrell"], medians["minimal wl_shm client"]
+    print(f"weston headless, {args.runs} interleaved rounds, medians")
+    for name, (ms, mb) in medians.items():
+        print(f"  {name:24s} start-up to first committed frame {ms:7.1f} ms   peak RSS {mb:5.1f} MB")
+    print(f"  ratio: start-up {ours[0] / floor[0]:.2f} x, peak memory {ours[1] / floor[1]:.2f} x (goal <= 1.2 x each)")
+    print(f"  idle after the first frame, {args.idle_seconds:.0f} s: {ticks} CPU ticks, {switches} context switches")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,190 @@
+// What a person does with the program on a Wayland desktop: the window and its first frame, the
+// divider, the dialog and its lists, typed values, the clipboard and the ways to close.
+#include <string>
+#include <vector>
+
+#include "driver/wait.h"
+#include "theme/metrics.h"
+#include "wayland_test.h"
+
+namespace e2e {
+namespace {
+
+// Client-area points of the main window's layout at its start-up size (792 x 566).
+constexpr int kPaneY = 300;                                    // a row through both panes
+constexpr int kColorButtonX = 432 + 125, kButtonY = 516 + 13;  // centres of the buttons
+constexpr int kCloseButtonX = 692 + 40;
+constexpr int kFieldHeight = 21;  // a combo box's field
+
+class ScenarioTest : public WaylandTest {
+protected:
+    void start() {
+        window_ = launch_main_window();
+        ASSERT_TRUE(window_);
+    }
+
+    std::pair<int, int> at(int x, int y) const { return client_point(*window_, x, y); }
+    Rgb wait_at(int x, int y, Rgb color) const {
+        const auto [sx, sy] = at(x, y);
+        return wait_for_pixel(sx, sy, color);
+    }
+
+    std::optional<View> open_dialog_by_click() {
+        const auto [x, y] = at(kColorButtonX, kButtonY);
+        click(x, y);
+        return wait_for_window(kDialogTitle);
+    }
+
+    // Screen point of a point given in dialog units, from the client size the template's
+    // 307 x 163 units were given.
+    std::pair<int, int> dialog_point(const View& dialog, int du_x, int du_y) const {
+        const RECT in = plat::theme::nonclient_insets(kDialogStyle, WS_EX_DLGMODALFRAME);
+        const int width = dialog.rect.width - in.left - in.right, height = dialog.rect.height - in.top - in.bottom;
+        const int cx = base_unit(width, 307, 4), cy = base_unit(height, 163, 8);
+        return {dialog.rect.x + in.left + scaled(du_x, cx, 4), dialog.rect.y + in.top + scaled(du_y, cy, 8)};
+    }
+    static int scaled(int units, int base, int per) { return (units * base + per / 2) / per; }
+    static int base_unit(int pixels, int units, int per) {
+        for (int base = 1; base < 64; ++base)
+            if (scaled(units, base, per) >= pixels) return base;
+        return 0;
+    }
+
+    // Clicks into a box, selects all it shows and types `value` over it.
+    void type_into_box(const View& dialog, int du_x, int du_y, const std::string& value) {
+        const auto [x, y] = dialog_point(dialog, du_x + 4, du_y + 5);
+        click(x, y);
+        ASSERT_TRUE(x_->tap({"Home"}));
+        ASSERT_TRUE(x_->chord({"Shift_L", "End"}));
+        std::vector<std::string> keys;
+        for (char c : value)
+            keys.emplace_back(1, c);
+        ASSERT_TRUE(x_->tap(keys));
+    }
+
+    void click_submit(const View& dialog) {
+        const auto [x, y] = dialog_point(dialog, 241 + 30, 140 + 8);
+        click(x, y);
+    }
+
+    Exit wait_for_exit() { return program_.wait(kExitLimitMs); }
+
+    std::optional<View> window_;
+};
+
+TEST_F(ScenarioTest, WindowShowsItsFirstFrameWithTitleAndAppId) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(window_->app_id, "vandrell");
+    EXPECT_EQ(window_->rect.width, 800);
+    EXPECT_EQ(window_->rect.height, 600);
+    EXPECT_EQ(wait_at(100, kPaneY, kWhite), kWhite) << shot();
+    EXPECT_EQ(wait_at(3, 3, kDefaultMainColor), kDefaultMainColor) << "the header band " << shot();
+}
+
+TEST_F(ScenarioTest, DraggingTheDividerMovesThePanesOnRelease) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto [x0, y0] = at(200, kPaneY);
+    const auto [x1, y1] = at(300, kPaneY);
+    x_->drag(x0, y0, x1, y1);
+    park_pointer();
+    EXPECT_EQ(wait_at(300, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
+    EXPECT_EQ(wait_at(199, kPaneY, kWhite), kWhite) << shot();
+    EXPECT_EQ(wait_at(320, kPaneY, kWhite), kWhite) << shot();
+}
+
+TEST_F(ScenarioTest, ReturnOpensTheColorDialog) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(x_->tap({"Return"}));
+    const auto dialog = wait_for_window(kDialogTitle);
+    ASSERT_TRUE(dialog) << shot();
+    EXPECT_EQ(dialog->app_id, "vandrell");
+}
+
+TEST_F(ScenarioTest, ClickOnTheColorButtonOpensTheDialog) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(open_dialog_by_click()) << shot();
+}
+
+// The main red box spans 45..83 dialog units across from row 55; its list drops as a popup whose
+// top-left corner is the field's bottom-left, wherever weston put the dialog.
+TEST_F(ScenarioTest, ComboListDropsRightUnderItsBox) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog_by_click();
+    ASSERT_TRUE(dialog) << shot();
+    const auto [left, top] = dialog_point(*dialog, 45, 55);
+    const auto [right, ignored] = dialog_point(*dialog, 83, 55);
+    click(right - 8, top + 10);
+    std::vector<View> popups;
+    ASSERT_TRUE(wait_until([&] { return !(popups = weston_.popups()).empty(); }, kStartLimitMs)) << shot();
+    EXPECT_EQ(popups.front().rect.x, left) << shot();
+    EXPECT_EQ(popups.front().rect.y, top + kFieldHeight);
+    EXPECT_EQ(popups.front().rect.width, right - left);
+    // A pick closes the list and shows in the box.
+    click(left + 10, top + kFieldHeight + 7);
+    EXPECT_TRUE(wait_until([&] { return weston_.popups().empty(); }, kExitLimitMs)) << "the list stayed " << shot();
+}
+
+// The left column's boxes sit at x 140 in dialog units, at rows 55, 77 and 98.
+TEST_F(ScenarioTest, TypedValuesAndSubmitRecolourTheLeftPane) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog_by_click();
+    ASSERT_TRUE(dialog) << shot();
+    const std::pair<int, const char*> boxes[] = {{55, "200"}, {77, "100"}, {98, "0"}};
+    for (const auto& [row, value] : boxes)
+        ASSERT_NO_FATAL_FAILURE(type_into_box(*dialog, 140, row, value));
+    click_submit(*dialog);
+    ASSERT_TRUE(wait_for_window_gone(kDialogTitle)) << shot();
+    park_pointer();
+    const Rgb changed{200, 100, 0};
+    EXPECT_EQ(wait_at(100, kPaneY, changed), changed) << shot();
+    EXPECT_EQ(wait_at(500, kPaneY, kWhite), kWhite) << shot();
+    EXPECT_EQ(wait_at(200, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
+}
+
+// Copy the main red box's 236 and paste it over the left red box's 255.
+TEST_F(ScenarioTest, CopyAndPasteBetweenTwoBoxes) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog_by_click();
+    ASSERT_TRUE(dialog) << shot();
+    const auto [x, y] = dialog_point(*dialog, 45 + 4, 55 + 5);
+    click(x, y);
+    ASSERT_TRUE(x_->tap({"Home"}));
+    ASSERT_TRUE(x_->chord({"Shift_L", "End"}));
+    ASSERT_TRUE(x_->chord({"Control_L", "c"}));
+    const auto [lx, ly] = dialog_point(*dialog, 140 + 4, 55 + 5);
+    click(lx, ly);
+    ASSERT_TRUE(x_->tap({"Home"}));
+    ASSERT_TRUE(x_->chord({"Shift_L", "End"}));
+    ASSERT_TRUE(x_->chord({"Control_L", "v"}));
+    ASSERT_TRUE(x_->tap({"Return"}));
+    ASSERT_TRUE(wait_for_window_gone(kDialogTitle)) << shot();
+    park_pointer();
+    const Rgb changed{236, 255, 255};
+    EXPECT_EQ(wait_at(100, kPaneY, changed), changed) << shot();
+}
+
+// Each way to close the main window ends the program with 0.
+class ClosePathTest : public ScenarioTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ClosePathTest, EndsTheProgramWithExitCode0) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string how = GetParam();
+    if (how == "CloseButton") {
+        const auto [x, y] = at(kCloseButtonX, kButtonY);
+        click(x, y);
+    } else if (how == "CloseBox") {
+        const auto [x, y] = close_box_centre(*window_, kMainStyle, 0);
+        click(x, y);
+    } else {
+        ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
+    }
+    const Exit exit = wait_for_exit();
+    EXPECT_TRUE(exit.exited) << shot();
+    EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosePathTest, ::testing::Values("CloseButton", "CloseBox", "AltF4"),
+                         [](const auto& p) { return std::string(p.param); });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,146 @@
+#include "wayland_test.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "driver/png_writer.h"
+#include "driver/wait.h"
+#include "theme/metrics.h"
+
+namespace e2e {
+namespace {
+
+std::string lsan_options() {
+    const char* existing = std::getenv("LSAN_OPTIONS");
+    const std::string own = std::string("suppressions=") + E2E_LSAN_SUPPRESSIONS;
+    return existing && *existing ? std::string(existing) + ":" + own : own;
+}
+
+}  // namespace
+
+std::string test_dir() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    mkdir(E2E_WAYLAND_DIR, 0755);
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    // Short: the compositor's socket path lives inside and has a length limit.
+    const std::string dir = std::string(E2E_WAYLAND_DIR) + "/" + std::to_string(getpid());
+    mkdir(dir.c_str(), 0755);
+    std::ofstream(dir + "/test") << name << "\n";
+    return dir;
+}
+
+void WaylandTest::SetUp() {
+    const std::string dir = test_dir();
+    std::string why;
+    ASSERT_TRUE(xvfb_.start(dir + "/xvfb", why)) << why;
+    ASSERT_TRUE(weston_.start(dir + "/weston", xvfb_.display(), why)) << why;
+    x_ = std::make_unique<XSession>(xvfb_.display());
+    ASSERT_TRUE(x_->connected()) << "cannot connect to the test X server " << xvfb_.display();
+    // Out of weston's window and back in: weston learns where the pointer is from the entry.
+    x_->move_pointer(512, kOutputHeight + 20);
+    x_->move_pointer(512, kOutputHeight / 2);
+}
+
+void WaylandTest::TearDown() {
+    if (HasFailure() && shots_ == 0 && x_ && x_->connected()) ADD_FAILURE() << shot();
+    if (HasFailure()) std::cerr << "the program's stderr:\n" << program_.stderr_text();
+    program_.kill_now();
+    weston_.stop();
+    x_.reset();
+    xvfb_.stop();
+}
+
+bool WaylandTest::launch(const Program::Environment& changes) {
+    Program::Environment env = {{"DISPLAY", std::nullopt},
+                                {"WAYLAND_DISPLAY", weston_.socket()},
+                                {"XDG_RUNTIME_DIR", weston_.runtime_dir()},
+                                {"PLAT_BACKEND", std::nullopt},
+                                {"LSAN_OPTIONS", lsan_options()}};
+    for (const auto& [name, value] : changes)
+        env[name] = value;
+    return program_.start(VANDRELL_EXE, env);
+}
+
+std::optional<View> WaylandTest::wait_for_window(const std::string& title) const {
+    std::optional<View> window;
+    wait_until([&] { return (window = weston_.window(title)).has_value(); }, kStartLimitMs);
+    return window;
+}
+
+bool WaylandTest::wait_for_window_gone(const std::string& title) const {
+    return wait_until([&] { return !weston_.window(title); }, kExitLimitMs);
+}
+
+std::optional<View> WaylandTest::launch_main_window() {
+    if (!launch()) return std::nullopt;
+    std::optional<View> window;
+    wait_until([&] { return (window = weston_.window(kMainTitle)) || !program_.running(); }, kStartLimitMs);
+    if (!window) {
+        ADD_FAILURE() << "no main window; the program " << to_string(program_.wait(0)) << "\n"
+                      << program_.stderr_text();
+        return std::nullopt;
+    }
+    // The first frame: the main color in the gap between the panes.
+    const auto [x, y] = client_point(*window, 200, 300);
+    if (wait_for_pixel(x, y, kDefaultMainColor) != kDefaultMainColor) {
+        ADD_FAILURE() << "the main window shows no first frame " << shot();
+        return std::nullopt;
+    }
+    return window;
+}
+
+std::pair<int, int> WaylandTest::client_point(const View& window, int x, int y, DWORD style, DWORD ex_style) const {
+    const RECT insets = plat::theme::nonclient_insets(style, ex_style);
+    return {window.rect.x + insets.left + x, window.rect.y + insets.top + y};
+}
+
+std::pair<int, int> WaylandTest::close_box_centre(const View& window, DWORD style, DWORD ex_style) const {
+    const RECT box = plat::theme::caption_parts(window.rect.width, style, ex_style).close_box;
+    return {window.rect.x + (box.left + box.right) / 2, window.rect.y + (box.top + box.bottom) / 2};
+}
+
+Rgb WaylandTest::wait_for_pixel(int x, int y, Rgb color) const {
+    Rgb seen;
+    wait_until([&] { return (seen = x_->pixel(x, y)) == color; }, kStartLimitMs);
+    return seen;
+}
+
+void WaylandTest::click(int x, int y) {
+    x_->move_pointer(x, y + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    x_->move_pointer(x, y);
+    // The cursor image is drawn from the pointer less its hotspot, which lies inside the image.
+    wait_until(
+        [&] {
+            for (const View& v : weston_.views()) {
+                const int dx = x - v.rect.x, dy = y - v.rect.y;
+                if (v.role == "wl_pointer-cursor" && dx >= 0 && dy >= 0 && dx < v.rect.width && dy < v.rect.height)
+                    return true;
+            }
+            return false;
+        },
+        kStartLimitMs);
+    x_->press();
+    x_->release();
+}
+
+std::string WaylandTest::shot() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    mkdir(E2E_WAYLAND_DIR, 0755);
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const std::string path = std::string(E2E_WAYLAND_DIR) + "/" + name + "-" + std::to_string(++shots_) + ".png";
+    if (!x_ || !x_->connected() || !save_png(x_->capture(), path)) return "no screenshot: " + path;
+    return "screenshot: " + path;
+}
+
+}  // namespace e2e
