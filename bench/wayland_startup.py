@@ -4,7 +4,10 @@
 Start-up is the time from the fork until the process has committed its first frame and ended: the
 program ends after its first complete frame when PLAT_EXIT_AFTER_FIRST_FRAME=1 is set, and the
 reference (bench/reference/wayland_minimal.c, a bare wl_shm client) ends right after committing its
-one 800 x 600 buffer. Peak memory is each process's own peak resident size (VmHWM, from wait4).
+one 800 x 600 buffer. Peak memory is each process's own VmHWM, read from /proc/PID/status in a
+second run in which it stays up: once weston's scene graph shows its window and a moment has passed,
+the figure is read and the process is killed (the rusage of an ended child would count the memory
+of the Python process it was forked from).
 The commands run in turn, round after round, and the figures are medians over the rounds; the
 ratios are taken between those medians. Idle CPU is the program's own CPU ticks over a few seconds
 after its window is up.
@@ -28,7 +31,7 @@ def start_weston(runtime):
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
-    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--idle-time=0",
+    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--idle-time=0", "--debug",
                                "--width=1024", "--height=768", "--use-pixman", f"--log={runtime}/weston.log"],
                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(500):
@@ -45,12 +48,33 @@ def start_weston(runtime):
 def run_once(command, env):
     started = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
+    code = process.wait(timeout=30)
     elapsed_ms = (time.perf_counter() - started) * 1000.0
-    code = os.waitstatus_to_exitcode(status)
     if code != 0:
         sys.exit(f"wayland_startup.py: {command[0]} failed with exit code {code}: {process.stderr.read().decode()}")
-    return elapsed_ms, usage.ru_maxrss / 1024.0
+    return elapsed_ms
+
+
+def has_window(env, pid):
+    graph = subprocess.run(["weston-debug", "scene-graph"], env=env, capture_output=True, text=True, timeout=10)
+    return any(f"role xdg_toplevel, PID {pid}," in line for line in graph.stdout.splitlines())
+
+
+def peak_memory_mb(command, env):
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        for _ in range(500):
+            if has_window(env, process.pid):
+                break
+            time.sleep(0.01)
+        else:
+            sys.exit(f"wayland_startup.py: {command[0]} showed no window")
+        time.sleep(0.3)
+        with open(f"/proc/{process.pid}/status") as f:
+            return next(int(line.split()[1]) for line in f if line.startswith("VmHWM")) / 1024.0
+    finally:
+        process.kill()
+        process.wait()
 
 
 def idle_ticks(command, env, seconds):
@@ -87,14 +111,13 @@ def main():
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=SOCKET)
         env.pop("DISPLAY", None)
         env.pop("PLAT_BACKEND", None)
-        rows = [("vandrell", [program], dict(env, PLAT_EXIT_AFTER_FIRST_FRAME="1")),
-                ("minimal wl_shm client", [reference], env)]
-        results = {name: ([], []) for name, _, _ in rows}
+        rows = [("vandrell", [program], dict(env, PLAT_EXIT_AFTER_FIRST_FRAME="1"), [program]),
+                ("minimal wl_shm client", [reference], env, [reference, "--stay"])]
+        results = {name: ([], []) for name, _, _, _ in rows}
         for _ in range(args.runs):
-            for name, command, command_env in rows:
-                ms, mb = run_once(command, command_env)
-                results[name][0].append(ms)
-                results[name][1].append(mb)
+            for name, command, command_env, staying in rows:
+                results[name][0].append(run_once(command, command_env))
+                results[name][1].append(peak_memory_mb(staying, env))
         medians = {name: (statistics.median(t), statistics.median(m)) for name, (t, m) in results.items()}
         ticks, switches = idle_ticks([program], env, args.idle_seconds)
     finally:

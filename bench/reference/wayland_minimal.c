@@ -1,5 +1,6 @@
 /* The floor of the Wayland start-up figures: a minimal wl_shm client that opens one 800 x 600
- * xdg_toplevel, fills one shared-memory buffer, commits it once it is configured, and exits. */
+ * xdg_toplevel, fills one shared-memory buffer, commits it once it is configured, and exits; with
+ * --stay it keeps the window up until it is killed, for the memory figure. */
 #define _GNU_SOURCE
 #include <stdio.h>
 #include <stdlib.h>
@@ -59,7 +60,7 @@ static struct wl_buffer* make_buffer(void) {
     return buffer;
 }
 
-int main(void) {
+int main(int argc, char** argv) {
     struct wl_display* display = wl_display_connect(NULL);
     if (!display) {
         fprintf(stderr, "wayland_minimal: no compositor\n");
@@ -86,6 +87,10 @@ int main(void) {
     wl_surface_damage_buffer(surface, 0, 0, kWidth, kHeight);
     wl_surface_commit(surface);
     wl_display_flush(display);
+    if (argc > 1 && strcmp(argv[1], "--stay") == 0) {
+        while (wl_display_dispatch(display) >= 0) {
+        }
+    }
     wl_display_disconnect(display);
     return 0;
 }

@@ -68,7 +68,7 @@ TEST_F(HeadlessWestonTest, ForcedWaylandWithoutACompositorSaysSo) {
 }
 
 // weston's fullscreen shell offers no xdg_wm_base: asked for Wayland, the program names what is
-// missing.
+// missing; left to choose, it goes on to X11, and with no X server either says both.
 class ShellLessWestonTest : public HeadlessWestonTest {
 protected:
     void SetUp() override {
@@ -83,6 +83,16 @@ TEST_F(ShellLessWestonTest, ForcedWaylandNamesTheMissingProtocol) {
     ASSERT_TRUE(exit.exited);
     EXPECT_EQ(exit.code, 1);
     EXPECT_NE(program_.stderr_text().find("does not offer xdg_wm_base"), std::string::npos) << program_.stderr_text();
+}
+
+TEST_F(ShellLessWestonTest, UnforcedChoiceFallsBackToX11) {
+    ASSERT_TRUE(launch());
+    const Exit exit = program_.wait(kExitLimitMs);
+    ASSERT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 1);
+    const std::string& err = program_.stderr_text();
+    EXPECT_NE(err.find("does not offer xdg_wm_base"), std::string::npos) << err;
+    EXPECT_NE(err.find("DISPLAY"), std::string::npos) << "the X11 attempt is not reported: " << err;
 }
 
 }  // namespace

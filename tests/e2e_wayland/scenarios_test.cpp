@@ -1,6 +1,8 @@
 // What a person does with the program on a Wayland desktop: the window and its first frame, the
 // divider, the dialog and its lists, typed values, the clipboard and the ways to close.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/wait.h"
@@ -161,6 +163,113 @@ TEST_F(ScenarioTest, CopyAndPasteBetweenTwoBoxes) {
     park_pointer();
     const Rgb changed{236, 255, 255};
     EXPECT_EQ(wait_at(100, kPaneY, changed), changed) << shot();
+}
+
+// Wayland leaves key repeat to the client: a held Backspace empties the box that shows 236, so
+// the 5 typed after it makes the main red 5 (one Backspace alone would leave 235).
+TEST_F(ScenarioTest, AHeldKeyRepeats) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(x_->tap({"Return"}));
+    ASSERT_TRUE(wait_for_window(kDialogTitle)) << shot();
+    ASSERT_TRUE(x_->tap({"End"}));
+    ASSERT_TRUE(x_->key_down("BackSpace"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // weston repeats after 400 ms
+    ASSERT_TRUE(x_->key_up("BackSpace"));
+    ASSERT_TRUE(x_->tap({"5", "Return"}));
+    ASSERT_TRUE(wait_for_window_gone(kDialogTitle)) << shot();
+    park_pointer();
+    const Rgb changed{5, 233, 216};
+    EXPECT_EQ(wait_at(200, kPaneY, changed), changed) << shot();
+}
+
+// The clipboard with another client: wl-copy offers text the program pastes, and wl-paste reads
+// what the program copied.
+TEST_F(ScenarioTest, PastesWhatAnotherClientCopied) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog_by_click();
+    ASSERT_TRUE(dialog) << shot();
+    ASSERT_EQ(run_client("wl-copy 77 >/dev/null"), "");
+    const auto [x, y] = dialog_point(*dialog, 140 + 4, 55 + 5);
+    click(x, y);
+    ASSERT_TRUE(x_->tap({"Home"}));
+    ASSERT_TRUE(x_->chord({"Shift_L", "End"}));
+    ASSERT_TRUE(x_->chord({"Control_L", "v"}));
+    ASSERT_TRUE(x_->tap({"Return"}));
+    ASSERT_TRUE(wait_for_window_gone(kDialogTitle)) << shot();
+    park_pointer();
+    const Rgb changed{77, 255, 255};
+    EXPECT_EQ(wait_at(100, kPaneY, changed), changed) << shot();
+}
+
+TEST_F(ScenarioTest, AnotherClientPastesWhatTheProgramCopied) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog_by_click();
+    ASSERT_TRUE(dialog) << shot();
+    const auto [x, y] = dialog_point(*dialog, 45 + 4, 55 + 5);
+    click(x, y);
+    ASSERT_TRUE(x_->tap({"Home"}));
+    ASSERT_TRUE(x_->chord({"Shift_L", "End"}));
+    ASSERT_TRUE(x_->chord({"Control_L", "c"}));
+    std::string pasted;
+    EXPECT_TRUE(wait_until([&] { return (pasted = run_client("wl-paste -n")) == "236"; }, kStartLimitMs))
+        << "wl-paste read \"" << pasted << "\" " << shot();
+}
+
+// The caption drag is the compositor's interactive move: the window goes where the pointer takes
+// it, and the program still takes clicks at its new place.
+TEST_F(ScenarioTest, DraggingTheCaptionMovesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const Rect before = window_->rect;
+    const int x = before.x + 300, y = before.y + 10;
+    x_->move_pointer(x, y);
+    x_->press();
+    for (int step = 1; step <= 10; ++step)
+        x_->move_pointer(x + step * 6, y + step * 4);
+    x_->release();
+    std::optional<View> moved;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            moved = weston_.window(kMainTitle);
+            return moved && moved->rect.x == before.x + 60 && moved->rect.y == before.y + 40;
+        },
+        kStartLimitMs))
+        << "at " << (moved ? moved->rect.x : -1) << "," << (moved ? moved->rect.y : -1) << " " << shot();
+    window_ = moved;
+    const auto [cx, cy] = at(kCloseButtonX, kButtonY);
+    click(cx, cy);
+    EXPECT_EQ(wait_for_exit().code, 0) << shot();
+}
+
+// The maximise box asks the compositor, which sizes the window to its output; the layout follows
+// (the Close button keeps its place at the bottom right), and the restore box gives the old size.
+TEST_F(ScenarioTest, MaximiseAndRestoreGoThroughTheCompositor) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const RECT box = plat::theme::caption_parts(window_->rect.width, kMainStyle, 0).maximize_box;
+    click(window_->rect.x + (box.left + box.right) / 2, window_->rect.y + (box.top + box.bottom) / 2);
+    std::optional<View> big;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return (big = weston_.window(kMainTitle)) && big->rect.width == 1024 && big->rect.height == kOutputHeight;
+        },
+        kStartLimitMs))
+        << shot();
+    window_ = big;
+    park_pointer();
+    // The main color fills the band between the panes and the buttons of the bigger client area.
+    const RECT in = plat::theme::nonclient_insets(kMainStyle | WS_MAXIMIZE, 0);
+    const int client_width = 1024 - in.left - in.right, client_height = kOutputHeight - in.top - in.bottom;
+    EXPECT_EQ(wait_for_pixel(in.left + client_width - 5, in.top + client_height - 60, kDefaultMainColor),
+              kDefaultMainColor)
+        << shot();
+    const RECT restore = plat::theme::caption_parts(1024, kMainStyle | WS_MAXIMIZE, 0).maximize_box;
+    click((restore.left + restore.right) / 2, (restore.top + restore.bottom) / 2);
+    std::optional<View> normal;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            return (normal = weston_.window(kMainTitle)) && normal->rect.width == 800 && normal->rect.height == 600;
+        },
+        kStartLimitMs))
+        << shot();
 }
 
 // Each way to close the main window ends the program with 0.

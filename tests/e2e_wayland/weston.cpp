@@ -1,5 +1,6 @@
 #include "weston.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -108,6 +109,12 @@ bool Weston::start(const std::string& dir, const std::string& x_display, std::st
         setenv("XDG_RUNTIME_DIR", runtime_dir_.c_str(), 1);
         if (!x_display.empty()) setenv("DISPLAY", x_display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
+        // Its warnings (the debug protocol's among them) go to a file, not into the test's output.
+        const int out = open((dir + "/weston.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out >= 0) {
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+        }
         execlp("weston", "weston", backend.c_str(), config.c_str(), socket.c_str(), log.c_str(), shell.c_str(),
                "--width=1024", "--height=720", "--use-pixman", "--debug", "--idle-time=0", static_cast<char*>(nullptr));
         _exit(127);

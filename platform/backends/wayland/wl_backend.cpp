@@ -15,6 +15,7 @@
 #include <ctime>
 #include <map>
 
+#include "backends/wayland/wl_buffers.h"
 #include "backends/wayland/wl_clipboard.h"
 #include "backends/wayland/wl_connection.h"
 #include "backends/wayland/wl_input.h"
@@ -204,6 +205,7 @@ WaylandBackend::~WaylandBackend() {
     wl::Globals& g = c_.globals;
     if (!g.display) return;
     windows_.clear();
+    wl::ShmBuffer::delete_orphans();
     clipboard_.reset();
     input_.reset();
     // Every proxy goes before the connection: libwayland frees none of them on disconnect.

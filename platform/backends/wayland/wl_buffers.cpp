@@ -7,11 +7,24 @@
 
 namespace plat::wl {
 
+namespace {
+
+// Orphaned buffers the compositor has not released yet. Never destroyed: the backend, a global
+// of another file, empties it in its own destructor, after this file's globals may be gone.
+std::vector<ShmBuffer*>& orphans() {
+    static auto* list = new std::vector<ShmBuffer*>;
+    return *list;
+}
+
+}  // namespace
+
 struct BufferEvents {
     static void release(void* data, wl_buffer*) {
         auto* self = static_cast<ShmBuffer*>(data);
         self->busy_ = false;
-        if (self->orphaned_) delete self;
+        if (!self->orphaned_) return;
+        std::erase(orphans(), self);
+        delete self;
     }
 };
 
@@ -66,6 +79,14 @@ void ShmBuffer::orphan() {
         return;
     }
     orphaned_ = true;
+    orphans().push_back(this);
+}
+
+void ShmBuffer::delete_orphans() {
+    std::vector<ShmBuffer*> all;
+    all.swap(orphans());
+    for (ShmBuffer* b : all)
+        delete b;
 }
 
 void ShmBuffer::add_stale(const RECT& r) {

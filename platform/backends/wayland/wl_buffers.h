@@ -26,6 +26,8 @@ public:
     void mark_busy() { busy_ = true; }
     // The buffer is no longer ours to reuse: it deletes itself once the compositor lets go.
     void orphan();
+    // Deletes the orphans the compositor still holds, before the connection closes.
+    static void delete_orphans();
     void add_stale(const RECT& r);
     // Copies the stale parts from `source` and forgets them.
     void refresh_from(const Surface& source);

@@ -39,14 +39,21 @@ Cursors::~Cursors() {
 }
 
 void Cursors::attach(wl_compositor* compositor, wl_shm* shm) {
-    if (theme_ || !compositor || !shm) return;
-    theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), cursor_size(), shm);
-    surface_ = wl_compositor_create_surface(compositor);
+    compositor_ = compositor;
+    shm_ = shm;
+}
+
+bool Cursors::load() {
+    if (theme_) return true;
+    if (!compositor_ || !shm_) return false;
+    theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), cursor_size(), shm_);
+    if (theme_ && !surface_) surface_ = wl_compositor_create_surface(compositor_);
+    return theme_ != nullptr;
 }
 
 wl_cursor* Cursors::cursor_for(CursorShape shape) {
     const auto index = static_cast<size_t>(shape);
-    if (index >= cursors_.size() || !theme_) return nullptr;
+    if (index >= cursors_.size() || !load()) return nullptr;
     if (!cursors_[index]) {
         for (const char* name : kNames[index]) {
             if ((cursors_[index] = wl_cursor_theme_get_cursor(theme_, name))) break;
