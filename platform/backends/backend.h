@@ -3,6 +3,9 @@
 // into events. The X11 backend and the headless backend are peers behind this interface (a
 // Wayland backend fits the same shape); the window manager never asks a backend for input state,
 // it keeps its own from the events. What a backend cannot do has a harmless default here.
+// Everything here is in device pixels: screen and surface rectangles, event and pointer
+// positions; the window manager maps them to the program's logical units by the scale the desktop
+// reports (gdi/device_scale.h, core/display.h).
 #pragma once
 
 #include <windows.h>
@@ -129,6 +132,10 @@ public:
     virtual RECT work_area() const = 0;
     virtual std::vector<Monitor> monitors() const;  // default: one monitor, the whole screen
     virtual DisplayScale display_scale() const { return {}; }
+    // A surface's own scale (device pixels per logical pixel) where the desktop gives each window
+    // that of the screen it is on (Wayland's preferred fractional or output scale); 0 where the
+    // display's applies. A DisplayChanged for the surface asks the window manager to read it again.
+    virtual double surface_scale(SurfaceId id) const { return 0; }
     // True when a window manager places and decorates windows; the window manager must then move
     // and maximise windows through it rather than by itself.
     virtual bool has_window_manager() const { return false; }

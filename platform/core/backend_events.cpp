@@ -1,6 +1,7 @@
 // Backend events that are not input: exposure, desktop moves and minimising, and the end of
 // the session. Input events go to the input router.
 #include "core/core_internal.h"
+#include "core/display.h"
 #include "core/window_manager.h"
 
 namespace plat {
@@ -50,8 +51,9 @@ void drain_backend_events() {
         handle_backend_event(event);
 }
 
-void handle_backend_event(const Event& event) {
-    Window* w = window_for_surface(event.surface);
+void handle_backend_event(const Event& device_event) {
+    Window* w = window_for_surface(device_event.surface);
+    Event event = logical_event(device_event, w);
     switch (event.type) {
         case EventType::Exposed:
             if (w && w->surface) w->surface->dirty.add(w->surface->bounds());
@@ -60,6 +62,7 @@ void handle_backend_event(const Event& event) {
             if (w) note_backend_move(w, POINT{event.x, event.y});
             return;
         case EventType::DisplayChanged:
+            apply_scale_change(event.surface);
             return;
         case EventType::Minimized:
         case EventType::Restored:

@@ -66,10 +66,12 @@ void apply_window_rect(Window* w, const RECT& target, UINT flags);
 // Sends WM_SIZE with the size type the show state asks for, and the client size.
 void send_size(Window* window);
 void send_move(Window* window);
-// Gives a top-level window its pixels and backend surface, keeping what was drawn where it fits.
-void fit_surface(Window* window);
-// The size of a top-level window's backing store: its own size, capped far beyond the screen.
-SIZE surface_extent(const Window* window);
+// Gives a top-level window its pixels and backend surface, keeping what was drawn where it fits
+// (unless told not to).
+void fit_surface(Window* window, bool keep_pixels = true);
+// The device size of a top-level window's backing store at `scale`: its own size, capped far
+// beyond the screen.
+SIZE surface_extent(const Window* window, const DeviceScale& scale);
 // The desktop moved a top-level window by itself: update the record and send the messages.
 void note_backend_move(Window* window, POINT top_left);
 // The desktop sized a top-level window by itself: the same, keeping its top-left corner.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/core_internal.h"
+#include "core/display.h"
 #include "core/window_manager.h"
 
 namespace plat {
@@ -34,7 +35,7 @@ void repaint_after_move(Window* w, const RECT& old_rect, bool moved, bool sized)
 void tell_backend(Window* w, bool sized, UINT flags) {
     if (w->parent || !w->surface_id) return;
     if (sized) fit_surface(w);
-    if (!(flags & kSwpFromBackend)) backend().move_surface(w->surface_id, w->rect);
+    if (!(flags & kSwpFromBackend)) backend().move_surface(w->surface_id, device_rect_of(w));
 }
 
 void reorder(Window* w, HWND insert_after) {
@@ -194,22 +195,22 @@ void send_move(Window* w) {
 // Nothing of a top-level window beyond this many pixels on a side can reach the screen, and a
 // backing store for a window of millions of pixels a side cannot be allocated; its surface keeps
 // the window's first pixels only.
-SIZE surface_extent(const Window* w) {
+SIZE surface_extent(const Window* w, const DeviceScale& scale) {
     int screen_side = std::max(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     int limit = std::max(4096, 2 * screen_side);
-    return SIZE{std::clamp(width_of(w->rect), 1, limit), std::clamp(height_of(w->rect), 1, limit)};
+    return scale.to_device(SIZE{std::clamp(width_of(w->rect), 1, limit), std::clamp(height_of(w->rect), 1, limit)});
 }
 
-void fit_surface(Window* w) {
+void fit_surface(Window* w, bool keep_pixels) {
     if (!w->surface) return;
     Surface& s = *w->surface;
-    SIZE extent = surface_extent(w);
+    SIZE extent = surface_extent(w, s.scale);
     int cx = extent.cx;
     int cy = extent.cy;
-    if (s.width == cx && s.height == cy) return;
+    if (s.width == cx && s.height == cy && keep_pixels) return;
     std::vector<uint32_t> pixels(static_cast<size_t>(cx) * cy, 0);
-    int copy_w = std::min(cx, s.width);
-    for (int y = 0; y < std::min(cy, s.height); ++y) {
+    int copy_w = keep_pixels ? std::min(cx, s.width) : 0;
+    for (int y = 0; y < std::min(cy, keep_pixels ? s.height : 0); ++y) {
         std::copy_n(s.row(y), copy_w, pixels.data() + static_cast<size_t>(y) * cx);
     }
     s.pixels = std::move(pixels);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/core_internal.h"
+#include "core/display.h"
 #include "core/text_encoding.h"
 #include "core/window_manager.h"
 
@@ -39,7 +40,7 @@ bool matches(const MSG& m, HWND filter, UINT min, UINT max) {
 
 void stamp(MSG& m) {
     m.time = has_backend() ? backend().now_ms() : 0;
-    m.pt = has_backend() ? backend().pointer_position() : POINT{0, 0};
+    m.pt = has_backend() ? logical_pointer_position() : POINT{0, 0};
 }
 
 bool take_posted(MSG& msg, HWND filter, UINT min, UINT max, bool remove) {

@@ -3,6 +3,7 @@
 // as natively, so the window procedure never sees the drag's moves.
 #include <functional>
 
+#include "core/display.h"
 #include "core/input_router.h"
 #include "core/nonclient.h"
 #include "core/press_tracker.h"
@@ -103,7 +104,7 @@ void run_move_loop(Window* window, POINT start_screen) {
     auto follow = [&](POINT) {
         Window* w = window_from_handle(hwnd);
         if (!w || !has_backend()) return;
-        POINT now = backend().pointer_position();
+        POINT now = logical_pointer_position();
         POINT to{origin.x + now.x - start_screen.x, origin.y + now.y - start_screen.y};
         if (to.x != w->rect.left || to.y != w->rect.top) move_top_level(w, to);
     };

@@ -16,7 +16,7 @@ namespace plat {
 namespace {
 
 struct SavedPixels {
-    RECT rect;  // surface coordinates
+    RECT rect;  // device pixels of the surface
     std::vector<uint32_t> pixels;
 };
 
@@ -49,6 +49,7 @@ std::vector<SavedPixels> save_children(Window* w, Surface& s, const RECT& clip) 
     for (Window* child : w->children) {
         if (!child->visible()) continue;
         RECT r = intersect_rects(window_rect_on_surface(child), clip);
+        r = intersect_rects(s.scale.to_device(r), s.bounds());
         if (!is_empty_rect(r)) saved.push_back(save_pixels(s, r));
     }
     return saved;
@@ -58,7 +59,7 @@ HDC lend_dc(Window* w, POINT origin, RECT clip) {
     Window* top = top_level_of(w);
     if (!top->surface) return nullptr;
     Surface& s = *top->surface;
-    clip = intersect_rects(clip, s.bounds());
+    clip = intersect_rects(clip, s.logical_bounds());
     HDC hdc = gdi::create_dc(gdi::DcTarget{&s, origin, clip, w->handle});
     if (!hdc) return nullptr;
     g_lent_dcs[hdc] = LentDc{w->handle, &s, save_children(w, s, clip)};

@@ -1,6 +1,7 @@
 // Show states: hiding and showing, minimising, maximising and restoring, with the style bits,
 // the backend surface and the messages that go with each.
 #include "core/core_internal.h"
+#include "core/display.h"
 #include "core/window_manager.h"
 
 namespace plat {
@@ -108,7 +109,7 @@ void activate_shown(HWND hwnd) {
 
 MINMAXINFO query_min_max_info(Window* w) {
     MINMAXINFO info{};
-    RECT work = backend().work_area();
+    RECT work = logical_work_area();
     info.ptMaxSize = POINT{width_of(work), height_of(work)};
     info.ptMaxPosition = POINT{work.left, work.top};
     info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};

@@ -10,6 +10,7 @@
 #include "backends/headless/headless_backend.h"
 #include "controls/controls.h"
 #include "core/core_internal.h"
+#include "core/display.h"
 #include "core/window_manager.h"
 #include "dialogs/dialogs.h"
 #include "theme/metrics.h"
@@ -54,8 +55,8 @@ int metric_from_theme(int index) {
 }
 
 int metric_from_screen(int index) {
-    SIZE screen = backend().screen_size();
-    RECT work = backend().work_area();
+    SIZE screen = logical_screen_size();
+    RECT work = logical_work_area();
     switch (index) {
         case SM_CXSCREEN:
             return screen.cx;
@@ -133,6 +134,7 @@ void reset_window_manager() {
     reset_timers();
     reset_paint();
     reset_classes();
+    reset_display_scale();
     g_started = false;
 }
 
@@ -156,7 +158,7 @@ extern "C" int WINAPI GetSystemMetrics(int index) {
 extern "C" BOOL WINAPI SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni) {
     ensure_platform_started();
     if (action != SPI_GETWORKAREA || !data) return FALSE;
-    *static_cast<RECT*>(data) = backend().work_area();
+    *static_cast<RECT*>(data) = logical_work_area();
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/core_internal.h"
+#include "core/display.h"
 #include "core/window_manager.h"
 
 namespace plat {
@@ -61,7 +62,7 @@ bool next_timer_message(MSG& msg, HWND filter, bool remove) {
         if (!best || static_cast<int32_t>(t.due - best->due) < 0) best = &t;
     }
     if (!best) return false;
-    msg = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), at, backend().pointer_position()};
+    msg = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), at, logical_pointer_position()};
     if (remove) best->due = at + best->elapse;
     return true;
 }

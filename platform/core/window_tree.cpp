@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/core_internal.h"
+#include "core/display.h"
 #include "core/handles.h"
 #include "core/text_encoding.h"
 #include "core/window_manager.h"
@@ -39,7 +40,7 @@ void make_desktop() {
     w->cls = find_class("#32769", nullptr);
     w->proc = desktop_proc;
     w->style = WS_VISIBLE | WS_CLIPCHILDREN;
-    SIZE s = backend().screen_size();
+    SIZE s = logical_screen_size();
     w->rect = RECT{0, 0, s.cx, s.cy};
     w->client = w->rect;
     Window* raw = w.get();
@@ -59,7 +60,7 @@ void unlink(Window* w) {
 }
 
 RECT default_top_level_rect(int x, int y, int cx, int cy) {
-    RECT work = backend().work_area();
+    RECT work = logical_work_area();
     if (x == CW_USEDEFAULT) {
         int step = (g_cascade++ % 8) * 26;
         x = work.left + step;
@@ -94,18 +95,22 @@ SurfaceKind surface_kind_for(const Window* w) {
 }
 
 void create_surface_for(Window* w) {
+    w->surface = std::make_unique<Surface>();
+    w->surface->scale = display_scale();
+    SIZE extent = surface_extent(w, w->surface->scale);
+    w->surface->resize(extent.cx, extent.cy);
     SurfaceRequest request;
-    request.rect = w->rect;
+    request.rect = device_rect_of(w);
     request.title = utf8_from_cp1252(w->text);
     request.kind = surface_kind_for(w);
     request.owner = w->owner ? w->owner->surface_id : 0;
     request.sizable = (w->style & WS_THICKFRAME) != 0;
     request.maximizable = (w->style & WS_MAXIMIZEBOX) != 0;
     request.minimizable = (w->style & WS_MINIMIZEBOX) != 0;
-    w->surface = std::make_unique<Surface>();
-    SIZE extent = surface_extent(w);
-    w->surface->resize(extent.cx, extent.cy);
     w->surface_id = backend().create_surface(request);
+    // A desktop that gives each screen its own scale may place the window on another one.
+    DeviceScale own = surface_scale_for(w);
+    if (!(own == w->surface->scale)) apply_scale_change(w->surface_id);
 }
 
 Window* new_window(WindowClass* cls, const CREATESTRUCTA& cs, Window* parent, Window* owner) {

@@ -1,6 +1,8 @@
 // Rectangle painting: FillRect, FrameRect, InvertRect, DrawFocusRect and DrawEdge.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/rect_math.h"
 #include "gdi/dc_state.h"
 #include "gdi/objects.h"
@@ -14,39 +16,36 @@ uint32_t sys_pixel(int index) {
     return pixel_from_colorref(theme::system_color(index));
 }
 
-// The four 1-pixel sides of a rectangle, each pixel in exactly one of them.
-struct Sides {
-    RECT top, bottom, left, right;
-};
-
-Sides sides_of(const RECT& r) {
-    Sides s{};
-    int top1 = plat::clamped_add(r.top, 1), bottom1 = plat::clamped_sub(r.bottom, 1);
-    int left1 = plat::clamped_add(r.left, 1), right1 = plat::clamped_sub(r.right, 1);
-    s.top = RECT{r.left, r.top, r.right, top1};
-    s.bottom = bottom1 > r.top ? RECT{r.left, bottom1, r.right, r.bottom} : RECT{0, 0, 0, 0};
-    s.left = RECT{r.left, top1, left1, bottom1};
-    s.right = right1 > r.left ? RECT{right1, top1, r.right, bottom1} : RECT{0, 0, 0, 0};
-    return s;
-}
-
-void frame(Canvas& canvas, const RECT& r, uint32_t pixel) {
-    Sides s = sides_of(r);
+void fill_sides(Canvas& canvas, const RingSides& s, uint32_t pixel) {
     for (const RECT& side : {s.top, s.bottom, s.left, s.right})
-        canvas.fill(side, pixel);
+        canvas.device_fill(side, pixel);
 }
 
-// Inverts every other pixel of one side, chosen by the parity of x + y so that the dots line
-// up around corners and a second call restores each pixel exactly.
-void invert_dotted(Canvas& canvas, const RECT& whole) {
-    RECT side = canvas.visible(whole);  // a side far larger than the surface is walked only where seen
+// Inverts every other logical pixel of one side, chosen by the parity of x + y in the DC's
+// logical coordinates, so that the dots line up around corners and a second call restores each
+// pixel exactly. `across` is the logical row (or column) of the line; along it the dots follow
+// the logical pixels the device pixels lie in.
+void invert_dotted(Canvas& canvas, const RECT& device_side, bool horizontal, int across) {
+    RECT side =
+        intersect(device_side, canvas.device_clip());  // a side far larger than the surface is walked only where seen
     if (rect_empty(side)) return;
+    const DeviceScale& scale = canvas.scale();
+    POINT origin = canvas.origin();
     for (int y = side.top; y < side.bottom; ++y) {
         for (int x = side.left; x < side.right; ++x) {
-            if (((static_cast<unsigned>(x) + static_cast<unsigned>(y)) & 1) == 0) canvas.invert_pixel(x, y);
+            int along = horizontal ? scale.to_logical(x) - origin.x : scale.to_logical(y) - origin.y;
+            if (((static_cast<unsigned>(along) + static_cast<unsigned>(across)) & 1) == 0) canvas.device_xor(x, y);
         }
     }
-    canvas.mark(side);
+    canvas.device_mark(side);
+}
+
+void focus_rect(Canvas& canvas, const RECT& r) {
+    RingSides s = ring_sides(canvas, r, 0, Corners::Frame);
+    invert_dotted(canvas, s.top, true, r.top);
+    invert_dotted(canvas, s.bottom, true, plat::clamped_sub(r.bottom, 1));
+    invert_dotted(canvas, s.left, false, r.left);
+    invert_dotted(canvas, s.right, false, plat::clamped_sub(r.right, 1));
 }
 
 // One ring of an edge: the top-left lines first, then the bottom-right lines, which own the
@@ -56,24 +55,28 @@ struct Ring {
     int bottom_right;
 };
 
-void paint_ring(Canvas& canvas, const RECT& r, UINT flags, const Ring& ring) {
-    uint32_t tl = sys_pixel(ring.top_left);
-    uint32_t br = sys_pixel(ring.bottom_right);
-    // Without a right or bottom line, the top or left line runs to the end.
-    int top_end = r.right - ((flags & BF_RIGHT) ? 1 : 0);
-    int left_end = r.bottom - ((flags & BF_BOTTOM) ? 1 : 0);
-    if (flags & BF_TOP) canvas.fill(RECT{r.left, r.top, top_end, r.top + 1}, tl);
-    if (flags & BF_LEFT) canvas.fill(RECT{r.left, r.top, r.left + 1, left_end}, tl);
-    if (flags & BF_BOTTOM) canvas.fill(RECT{r.left, r.bottom - 1, r.right, r.bottom}, br);
-    if (flags & BF_RIGHT) canvas.fill(RECT{r.right - 1, r.top, r.right, r.bottom}, br);
+// The lines in from each side ring `n` of an edge lies; sides the flags leave out are not drawn.
+RECT ring_lines(UINT flags, int n) {
+    return RECT{(flags & BF_LEFT) ? n : -1, (flags & BF_TOP) ? n : -1, (flags & BF_RIGHT) ? n : -1,
+                (flags & BF_BOTTOM) ? n : -1};
 }
 
-RECT inset(const RECT& r, UINT flags) {
+void paint_ring(Canvas& canvas, const RECT& r, UINT flags, int n, const Ring& ring) {
+    RingSides s = ring_sides(canvas, r, ring_lines(flags, n), Corners::Bevel);
+    uint32_t tl = sys_pixel(ring.top_left);
+    uint32_t br = sys_pixel(ring.bottom_right);
+    canvas.device_fill(s.top, tl);
+    canvas.device_fill(s.left, tl);
+    canvas.device_fill(s.bottom, br);
+    canvas.device_fill(s.right, br);
+}
+
+RECT inset(const RECT& r, UINT flags, int by) {
     RECT out = r;
-    if (flags & BF_LEFT) ++out.left;
-    if (flags & BF_TOP) ++out.top;
-    if (flags & BF_RIGHT) --out.right;
-    if (flags & BF_BOTTOM) --out.bottom;
+    if (flags & BF_LEFT) out.left += by;
+    if (flags & BF_TOP) out.top += by;
+    if (flags & BF_RIGHT) out.right -= by;
+    if (flags & BF_BOTTOM) out.bottom -= by;
     return out;
 }
 
@@ -87,17 +90,20 @@ Ring inner_ring(UINT edge) {
     return Ring{COLOR_3DDKSHADOW, COLOR_3DLIGHT};
 }
 
-RECT draw_edge(Canvas& canvas, RECT r, UINT edge, UINT flags) {
-    if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
-        paint_ring(canvas, r, flags, outer_ring(edge));
-        r = inset(r, flags);
+// Returns the logical rectangle inside the edge; the middle is filled in device pixels up to the
+// lines, which may be wider than their logical pixels.
+RECT draw_edge(Canvas& canvas, const RECT& r, UINT edge, UINT flags) {
+    int rings = 0;
+    if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) paint_ring(canvas, r, flags, rings++, outer_ring(edge));
+    if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) paint_ring(canvas, r, flags, rings++, inner_ring(edge));
+    RECT lines = ring_lines(flags, rings);
+    if (flags & BF_MIDDLE) {
+        auto count = [](LONG n) { return static_cast<int>(std::max<LONG>(n, 0)); };
+        RECT middle =
+            canvas.device_inset(r, count(lines.left), count(lines.top), count(lines.right), count(lines.bottom));
+        canvas.device_fill(middle, sys_pixel(COLOR_BTNFACE));
     }
-    if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
-        paint_ring(canvas, r, flags, inner_ring(edge));
-        r = inset(r, flags);
-    }
-    if (flags & BF_MIDDLE) canvas.fill(r, sys_pixel(COLOR_BTNFACE));
-    return r;
+    return inset(r, flags, rings);
 }
 
 }  // namespace
@@ -123,7 +129,9 @@ int WINAPI FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (!dc || !rect || !paint) return 0;
     if (plat::gdi::rect_empty(*rect)) return 0;
     Canvas canvas(dc->target);
-    if (paint->paints) plat::gdi::frame(canvas, *rect, plat::pixel_from_colorref(paint->color));
+    uint32_t pixel = plat::pixel_from_colorref(paint->color);
+    if (paint->paints)
+        plat::gdi::fill_sides(canvas, plat::gdi::ring_sides(canvas, *rect, 0, plat::gdi::Corners::Frame), pixel);
     return 1;
 }
 
@@ -140,9 +148,7 @@ BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rect) {
     if (!dc || !rect) return FALSE;
     if (plat::gdi::rect_empty(*rect)) return TRUE;
     Canvas canvas(dc->target);
-    plat::gdi::Sides s = plat::gdi::sides_of(*rect);
-    for (const RECT& side : {s.top, s.bottom, s.left, s.right})
-        plat::gdi::invert_dotted(canvas, side);
+    plat::gdi::focus_rect(canvas, *rect);
     return TRUE;
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace plat::gdi {
 namespace {
@@ -217,7 +218,8 @@ void copy_bitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
 
 }  // namespace
 
-FaceAtSize::FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic) : face_(ft_face) {
+FaceAtSize::FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic, std::string family)
+    : face_(ft_face), family_(std::move(family)) {
     auto* face = static_cast<FT_Face>(face_);
     if (!face) {
         metrics_ = FaceMetrics{em_pixels, em_pixels, 0, em_pixels, 0, em_pixels / 2, em_pixels, bold, italic, 1};
@@ -253,6 +255,16 @@ const Glyph& FaceAtSize::glyph(char32_t code_point) {
     return glyph;
 }
 
+FaceAtSize& FaceAtSize::scaled(const DeviceScale& scale) {
+    if (scale.is_identity() || !face_) return *this;
+    auto found = scaled_.find(scale.units());
+    if (found != scaled_.end()) return *found->second;
+    FT_Face face = open_family(family_, metrics_.bold, metrics_.italic);
+    int em = std::min(scale.font_pixels(metrics_.em_pixels), kMaxEmPixels * 4);
+    auto loaded = std::make_unique<FaceAtSize>(face, em, metrics_.bold, metrics_.italic, family_);
+    return *scaled_.emplace(scale.units(), std::move(loaded)).first->second;
+}
+
 std::string mapped_family(const std::string& family, bool& bold) {
     std::string key = lower(family);
     for (const FamilyAlias& alias : kAliases) {
@@ -273,7 +285,7 @@ FaceAtSize* face_for(const FaceRequest& request) {
     if (found != cache.end()) return found->second.get();
     FT_Face face = open_family(family, bold, request.italic);
     int em = em_pixels_for(face, request.height);
-    auto loaded = std::make_unique<FaceAtSize>(face, em, bold, request.italic);
+    auto loaded = std::make_unique<FaceAtSize>(face, em, bold, request.italic, family);
     FaceAtSize* result = loaded.get();
     cache.emplace(key, std::move(loaded));
     return result;

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "gdi/device_scale.h"
 
 namespace plat::gdi {
 
@@ -34,7 +38,8 @@ struct FaceMetrics {
 
 class FaceAtSize {
 public:
-    FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic);  // takes the FT_Face
+    // Takes the FT_Face. `family` is what scaled() opens again.
+    FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic, std::string family = {});
     ~FaceAtSize();
     FaceAtSize(const FaceAtSize&) = delete;
     FaceAtSize& operator=(const FaceAtSize&) = delete;
@@ -42,11 +47,17 @@ public:
     const FaceMetrics& metrics() const { return metrics_; }
     const Glyph& glyph(char32_t code_point);
     int advance(char32_t code_point) { return glyph(code_point).advance; }
+    // The same face rasterised for device pixels: at `scale` times the em, with the same hinting,
+    // so text on a dense screen is sharp rather than enlarged. Its metrics are the device ones;
+    // layouts keep measuring with this (logical) face. This face itself at a scale of 1.
+    FaceAtSize& scaled(const DeviceScale& scale);
 
 private:
     void* face_;  // FT_Face, or null when no font could be loaded at all
     FaceMetrics metrics_;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    std::string family_;
+    std::map<int, std::unique_ptr<FaceAtSize>> scaled_;  // by DeviceScale::units()
 };
 
 struct FaceRequest {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/handles.h"
+#include "core/rect_math.h"
 #include "gdi/dc_state.h"
 #include "gdi/objects.h"
 #include "gdi/raster.h"
@@ -117,36 +118,39 @@ const IconPixels& scaled_cached(Icon& icon, int width, int height) {
     return icon.scaled.emplace(key, box_scale(icon.pixels, width, height)).first->second;
 }
 
-void draw_icon(Canvas& canvas, int x, int y, const IconPixels& image, bool blend) {
+// Icons are drawn in device pixels: an image scaled from the icon's own (largest) pixels to the
+// device size, so at a scale of 2 a 16-pixel caption icon is 32 device pixels downscaled from
+// the 48-pixel artwork rather than a 16-pixel image enlarged.
+void draw_icon(Canvas& canvas, POINT at, const IconPixels& image, bool blend) {
     for (int j = 0; j < image.height; ++j) {
         for (int i = 0; i < image.width; ++i) {
             uint32_t p = image.argb[static_cast<size_t>(j) * image.width + i];
-            canvas.blend(x + i, y + j, p & 0xFFFFFF, blend ? p >> 24 : 255);
+            canvas.device_blend(at.x + i, at.y + j, p & 0xFFFFFF, blend ? p >> 24 : 255);
         }
     }
-    canvas.mark(RECT{x, y, x + image.width, y + image.height});
+    canvas.mark_ink(RECT{at.x, at.y, at.x + image.width, at.y + image.height});
 }
 
 // Drawn larger than this, an icon is scaled straight into the visible part of its target: a
 // cached image of the whole size could not be allocated.
 constexpr int64_t kMaxCachedPixels = int64_t{1024} * 1024;
 
-bool too_large_to_cache(int width, int height) {
-    return int64_t{width} * height > kMaxCachedPixels;
+bool too_large_to_cache(const RECT& device) {
+    return int64_t{device.right} - device.left >
+           kMaxCachedPixels / std::max<int64_t>(1, int64_t{device.bottom} - device.top);
 }
 
-void draw_icon_uncached(Canvas& canvas, int x, int y, int width, int height, const IconPixels& src, bool blend) {
-    auto end = [](int from, int size) { return static_cast<int>(std::min<int64_t>(int64_t{from} + size, INT32_MAX)); };
-    RECT shown = canvas.visible(RECT{x, y, end(x, width), end(y, height)});
-    double sx = static_cast<double>(src.width) / width;
-    double sy = static_cast<double>(src.height) / height;
+void draw_icon_uncached(Canvas& canvas, const RECT& device, const IconPixels& src, bool blend) {
+    RECT shown = intersect(device, canvas.device_clip());
+    double sx = static_cast<double>(src.width) / (int64_t{device.right} - device.left);
+    double sy = static_cast<double>(src.height) / (int64_t{device.bottom} - device.top);
     for (int j = shown.top; j < shown.bottom; ++j) {
         for (int i = shown.left; i < shown.right; ++i) {
-            uint32_t p = box_sample(src, i - x, j - y, sx, sy);
-            canvas.blend(i, j, p & 0xFFFFFF, blend ? p >> 24 : 255);
+            uint32_t p = box_sample(src, i - device.left, j - device.top, sx, sy);
+            canvas.device_blend(i, j, p & 0xFFFFFF, blend ? p >> 24 : 255);
         }
     }
-    canvas.mark(shown);
+    canvas.mark_ink(shown);
 }
 
 }  // namespace
@@ -205,16 +209,20 @@ BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height,
     if (width <= 0) width = found->pixels.width;
     if (height <= 0) height = found->pixels.height;
     plat::gdi::Canvas canvas(dc->target);
+    RECT logical{x, y, plat::clamped_add(x, width), plat::clamped_add(y, height)};
     auto paint = flicker ? plat::gdi::brush_paint(flicker) : std::nullopt;
-    if (paint && paint->paints) canvas.fill(RECT{x, y, x + width, y + height}, plat::pixel_from_colorref(paint->color));
+    if (paint && paint->paints) canvas.fill(logical, plat::pixel_from_colorref(paint->color));
     if (!(flags & DI_IMAGE)) return TRUE;
     bool blend = (flags & DI_MASK) != 0;
-    if (plat::gdi::too_large_to_cache(width, height)) {
-        plat::gdi::draw_icon_uncached(canvas, x, y, width, height, found->pixels, blend);
+    RECT device = canvas.device_rect(logical);
+    if (plat::gdi::rect_empty(device)) return TRUE;
+    if (plat::gdi::too_large_to_cache(device)) {
+        plat::gdi::draw_icon_uncached(canvas, device, found->pixels, blend);
         return TRUE;
     }
-    const plat::gdi::IconPixels& image = plat::gdi::scaled_cached(*found, width, height);
-    plat::gdi::draw_icon(canvas, x, y, image, blend);
+    const plat::gdi::IconPixels& image =
+        plat::gdi::scaled_cached(*found, device.right - device.left, device.bottom - device.top);
+    plat::gdi::draw_icon(canvas, POINT{device.left, device.top}, image, blend);
     return TRUE;
 }
 

@@ -6,6 +6,15 @@
 #include "core/rect_math.h"
 
 namespace plat::gdi {
+namespace {
+
+InkObserver g_ink_observer = nullptr;  // set by tests only
+
+}  // namespace
+
+void set_ink_observer(InkObserver observer) {
+    g_ink_observer = observer;
+}
 
 RECT intersect(const RECT& a, const RECT& b) {
     return intersect_rects(a, b);
@@ -28,7 +37,9 @@ uint32_t blend_pixel(uint32_t dst, uint32_t src, uint32_t alpha) {
 }
 
 Canvas::Canvas(const DcTarget& target) : surface_(target.surface), origin_(target.origin), clip_{0, 0, 0, 0} {
-    if (surface_) clip_ = intersect(target.clip, surface_->bounds());
+    if (!surface_) return;
+    scale_ = surface_->scale;
+    clip_ = intersect(scale_.to_device(target.clip), surface_->bounds());
 }
 
 Canvas Canvas::clipped_to(const RECT& logical) const {
@@ -37,46 +48,75 @@ Canvas Canvas::clipped_to(const RECT& logical) const {
     return copy;
 }
 
-RECT Canvas::to_surface(const RECT& logical) const {
+RECT Canvas::device_rect(const RECT& logical) const {
     RECT r{clamped_add(logical.left, origin_.x), clamped_add(logical.top, origin_.y),
            clamped_add(logical.right, origin_.x), clamped_add(logical.bottom, origin_.y)};
-    return intersect(r, clip_);
+    return scale_.to_device(r);
+}
+
+POINT Canvas::device_point(int x, int y) const {
+    return scale_.to_device(POINT{clamped_add(x, origin_.x), clamped_add(y, origin_.y)});
+}
+
+RECT Canvas::device_inset(const RECT& logical, int left, int top, int right, int bottom) const {
+    RECT r{clamped_add(logical.left, origin_.x), clamped_add(logical.top, origin_.y),
+           clamped_add(logical.right, origin_.x), clamped_add(logical.bottom, origin_.y)};
+    return scale_.inset_lines(r, left, top, right, bottom);
+}
+
+RECT Canvas::to_surface(const RECT& logical) const {
+    return intersect(device_rect(logical), clip_);
 }
 
 RECT Canvas::visible(const RECT& logical) const {
-    RECT r = to_surface(logical);
+    RECT r = scale_.to_logical(to_surface(logical));
     if (rect_empty(r)) return RECT{0, 0, 0, 0};
     return RECT{r.left - origin_.x, r.top - origin_.y, r.right - origin_.x, r.bottom - origin_.y};
 }
 
 bool Canvas::contains(int x, int y) const {
-    int sx = clamped_add(x, origin_.x);
-    int sy = clamped_add(y, origin_.y);
-    return surface_ && sx >= clip_.left && sx < clip_.right && sy >= clip_.top && sy < clip_.bottom;
+    return surface_ && !rect_empty(to_surface(RECT{x, y, clamped_add(x, 1), clamped_add(y, 1)}));
 }
 
 uint32_t Canvas::get(int x, int y) const {
-    return surface_->row(y + origin_.y)[x + origin_.x];
+    RECT r = to_surface(RECT{x, y, clamped_add(x, 1), clamped_add(y, 1)});
+    return surface_->row(r.top)[r.left];
 }
 
 void Canvas::set(int x, int y, uint32_t pixel) {
-    if (!contains(x, y)) return;
-    surface_->row(y + origin_.y)[x + origin_.x] = pixel & 0xFFFFFF;
+    RECT r = to_surface(RECT{x, y, clamped_add(x, 1), clamped_add(y, 1)});
+    for (int dy = r.top; dy < r.bottom; ++dy)
+        std::fill(surface_->row(dy) + r.left, surface_->row(dy) + r.right, pixel & 0xFFFFFF);
 }
 
 void Canvas::invert_pixel(int x, int y) {
-    if (!contains(x, y)) return;
-    surface_->row(y + origin_.y)[x + origin_.x] ^= 0xFFFFFF;
+    RECT r = to_surface(RECT{x, y, clamped_add(x, 1), clamped_add(y, 1)});
+    for (int dy = r.top; dy < r.bottom; ++dy) {
+        for (int dx = r.left; dx < r.right; ++dx)
+            surface_->row(dy)[dx] ^= 0xFFFFFF;
+    }
 }
 
-void Canvas::blend(int x, int y, uint32_t pixel, uint32_t alpha) {
-    if (alpha == 0 || !contains(x, y)) return;
-    uint32_t& dst = surface_->row(y + origin_.y)[x + origin_.x];
+bool Canvas::device_contains(int x, int y) const {
+    return surface_ && x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom;
+}
+
+void Canvas::device_xor(int x, int y) {
+    if (device_contains(x, y)) surface_->row(y)[x] ^= 0xFFFFFF;
+}
+
+void Canvas::device_blend(int x, int y, uint32_t pixel, uint32_t alpha) {
+    if (alpha == 0 || !device_contains(x, y)) return;
+    uint32_t& dst = surface_->row(y)[x];
     dst = blend_pixel(dst, pixel, alpha);
 }
 
 void Canvas::fill(const RECT& logical, uint32_t pixel) {
-    RECT r = to_surface(logical);
+    device_fill(device_rect(logical), pixel);
+}
+
+void Canvas::device_fill(const RECT& device, uint32_t pixel) {
+    RECT r = intersect(device, clip_);
     if (rect_empty(r)) return;
     // The compiler stores one pixel at a time here, so wide areas fill only their first row that
     // way and copy it to the others with memcpy's wide stores (a whole client area gets 8x
@@ -96,7 +136,11 @@ void Canvas::fill(const RECT& logical, uint32_t pixel) {
 }
 
 void Canvas::invert(const RECT& logical) {
-    RECT r = to_surface(logical);
+    device_invert(device_rect(logical));
+}
+
+void Canvas::device_invert(const RECT& device) {
+    RECT r = intersect(device, clip_);
     if (rect_empty(r)) return;
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* row = surface_->row(y);
@@ -107,8 +151,50 @@ void Canvas::invert(const RECT& logical) {
 }
 
 void Canvas::mark(const RECT& logical) {
-    RECT r = to_surface(logical);
+    device_mark(device_rect(logical));
+}
+
+void Canvas::device_mark(const RECT& device) {
+    RECT r = intersect(device, clip_);
     if (surface_ && !rect_empty(r)) surface_->dirty.add(r);
+}
+
+void Canvas::mark_ink(const RECT& device) {
+    device_mark(device);
+    RECT r = intersect(device, clip_);
+    if (g_ink_observer && surface_ && !rect_empty(r)) g_ink_observer(*surface_, r);
+}
+
+RingSides ring_sides(const Canvas& canvas, const RECT& logical, const RECT& lines, Corners corners) {
+    auto count = [](LONG n) { return static_cast<int>(std::max<LONG>(n, 0)); };
+    RECT o = canvas.device_inset(logical, count(lines.left), count(lines.top), count(lines.right), count(lines.bottom));
+    RECT i = canvas.device_inset(logical, count(lines.left + 1), count(lines.top + 1), count(lines.right + 1),
+                                 count(lines.bottom + 1));
+    // A side that is not drawn leaves its inner edge where the outer one is.
+    if (lines.left < 0) i.left = o.left;
+    if (lines.top < 0) i.top = o.top;
+    if (lines.right < 0) i.right = o.right;
+    if (lines.bottom < 0) i.bottom = o.bottom;
+    RECT none{0, 0, 0, 0};
+    RingSides s{};
+    if (corners == Corners::Bevel) {
+        s.top = lines.top < 0 ? none : RECT{o.left, o.top, i.right, i.top};
+        s.left = lines.left < 0 ? none : RECT{o.left, o.top, i.left, i.bottom};
+        s.bottom = lines.bottom < 0 ? none : RECT{o.left, i.bottom, o.right, o.bottom};
+        s.right = lines.right < 0 ? none : RECT{i.right, o.top, o.right, o.bottom};
+        return s;
+    }
+    // Too small for four sides: the later ones start where the earlier ones end.
+    int bottom_top = std::max(i.bottom, i.top);
+    s.top = RECT{o.left, o.top, o.right, i.top};
+    s.bottom = RECT{o.left, bottom_top, o.right, o.bottom};
+    s.left = RECT{o.left, i.top, i.left, std::min(i.bottom, bottom_top)};
+    s.right = RECT{std::max(i.right, i.left), i.top, o.right, std::min(i.bottom, bottom_top)};
+    return s;
+}
+
+RingSides ring_sides(const Canvas& canvas, const RECT& logical, int ring, Corners corners) {
+    return ring_sides(canvas, logical, RECT{ring, ring, ring, ring}, corners);
 }
 
 }  // namespace plat::gdi

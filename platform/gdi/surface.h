@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "gdi/device_scale.h"
+
 namespace plat {
 
 // Rectangles touched since the last present, merged as they come in so the list stays short.
@@ -21,9 +23,12 @@ private:
     std::vector<RECT> rects_;
 };
 
+// A top-level window's pixels, in device pixels: `scale` of them to a logical pixel. Each surface
+// has its own scale, as a desktop whose screens differ gives each window that of its screen.
 struct Surface {
-    int width = 0;
+    int width = 0;  // device pixels
     int height = 0;
+    DeviceScale scale;
     std::vector<uint32_t> pixels;  // row-major, width * height
     DirtyList dirty;
 
@@ -31,6 +36,7 @@ struct Surface {
     uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
     const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
     RECT bounds() const { return RECT{0, 0, width, height}; }
+    RECT logical_bounds() const { return scale.to_logical(bounds()); }
 };
 
 // COLORREF (0x00BBGGRR) to surface pixel (0x00RRGGBB) and back.

@@ -11,6 +11,7 @@
 namespace plat::gdi {
 namespace {
 
+// `glyph` is of the device face; pen_x and baseline are device pixels of the surface.
 void blit_glyph(Canvas& canvas, const Glyph& glyph, int pen_x, int baseline, uint32_t pixel) {
     // Text placed at the far ends of the coordinate range runs off them, not around them.
     int left = clamped_add(pen_x, glyph.left);
@@ -18,9 +19,17 @@ void blit_glyph(Canvas& canvas, const Glyph& glyph, int pen_x, int baseline, uin
     for (int y = 0; y < glyph.rows; ++y) {
         const uint8_t* row = glyph.coverage.data() + static_cast<size_t>(y) * glyph.width;
         for (int x = 0; x < glyph.width; ++x)
-            canvas.blend(clamped_add(left, x), clamped_add(top, y), pixel, row[x]);
+            canvas.device_blend(clamped_add(left, x), clamped_add(top, y), pixel, row[x]);
     }
-    canvas.mark(RECT{left, top, clamped_add(left, glyph.width), clamped_add(top, glyph.rows)});
+    canvas.mark_ink(RECT{left, top, clamped_add(left, glyph.width), clamped_add(top, glyph.rows)});
+}
+
+// A line of the text's thickness (one logical pixel: round(scale) device pixels) under or
+// through the glyphs, from logical x to x + width with its top at logical row `row`.
+void text_line(Canvas& canvas, int x, int row, int width, uint32_t pixel) {
+    RECT span = canvas.device_rect(RECT{x, row, clamped_add(x, width), clamped_add(row, 1)});
+    span.bottom = clamped_add(span.top, canvas.scale().line_width());
+    canvas.device_fill(span, pixel);
 }
 
 std::string_view view_of(LPCSTR text, int length) {
@@ -37,26 +46,29 @@ int run_width(FaceAtSize& face, std::string_view text) {
     return width;
 }
 
+// The pen moves by the logical face's advances, so text takes the place layouts measured for it;
+// each glyph comes from the device face and starts at the device pixel its logical pen position
+// maps to, on the device row of the logical baseline.
 int render_run(Canvas& canvas, FaceAtSize& face, int x, int y, std::string_view text, const RunStyle& style) {
     uint32_t pixel = pixel_from_colorref(style.color);
+    FaceAtSize& ink = face.scaled(canvas.scale());
     int baseline = clamped_add(y, face.metrics().ascent);
+    int device_baseline = canvas.device_point(0, baseline).y;
     int pen = x;
     for (size_t i = 0; i < text.size(); ++i) {
-        const Glyph& glyph = face.glyph(code_point_from_cp1252(text[i]));
-        blit_glyph(canvas, glyph, pen, baseline, pixel);
-        pen = clamped_add(pen, style.dx ? style.dx[i] : glyph.advance);
+        char32_t c = code_point_from_cp1252(text[i]);
+        blit_glyph(canvas, ink.glyph(c), canvas.device_point(pen, 0).x, device_baseline, pixel);
+        pen = clamped_add(pen, style.dx ? style.dx[i] : face.advance(c));
     }
     if (style.underline) render_underline(canvas, face, x, y, pen - x, style.color);
-    if (style.strike_out)
-        canvas.fill(RECT{x, baseline - face.metrics().ascent / 3, pen, baseline - face.metrics().ascent / 3 + 1},
-                    pixel);
+    if (style.strike_out) text_line(canvas, x, baseline - face.metrics().ascent / 3, pen - x, pixel);
     return pen;
 }
 
 void render_underline(Canvas& canvas, FaceAtSize& face, int x, int y, int width, COLORREF color) {
     const FaceMetrics& m = face.metrics();
     int row = y + m.ascent + std::min(m.underline_offset, std::max(m.descent - 1, 0));
-    canvas.fill(RECT{x, row, x + width, row + 1}, pixel_from_colorref(color));
+    text_line(canvas, x, row, width, pixel_from_colorref(color));
 }
 
 FaceAtSize& dc_face(const DeviceContext& dc) {

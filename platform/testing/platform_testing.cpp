@@ -5,6 +5,7 @@
 #include "core/core_internal.h"
 #include "core/window_manager.h"
 #include "gdi/dc.h"
+#include "gdi/raster.h"
 #include "testing/screen_state.h"
 
 namespace plat {
@@ -33,12 +34,37 @@ LiveObjects live_objects() {
 void reset_platform(const PlatformOptions& options) {
     if (has_backend()) reset_window_manager();
     gdi::reset_objects();
-    std::unique_ptr<Backend> headless = make_headless_backend(options.screen_width, options.screen_height);
+    SIZE device = DeviceScale::from_factor(options.scale).to_device(SIZE{options.screen_width, options.screen_height});
+    std::unique_ptr<Backend> headless = make_headless_backend(device.cx, device.cy, options.scale);
     std::string error;
     headless->open(error);
     set_backend(std::move(headless));
     reset_screen_state();
     ensure_platform_started();
+}
+
+namespace {
+
+std::vector<RECT> g_ink;  // screen device rectangles text and icons were drawn in
+
+void note_ink(const Surface& surface, const RECT& device) {
+    for (Window* w : top_level_windows()) {
+        if (w->surface.get() != &surface || !w->surface_id) continue;
+        RECT at = headless_backend() ? headless_backend()->rect_of(w->surface_id) : RECT{0, 0, 0, 0};
+        g_ink.push_back(
+            RECT{device.left + at.left, device.top + at.top, device.right + at.left, device.bottom + at.top});
+    }
+}
+
+}  // namespace
+
+void start_ink_recording() {
+    g_ink.clear();
+    gdi::set_ink_observer(note_ink);
+}
+
+std::vector<RECT> recorded_ink() {
+    return g_ink;
 }
 
 void pump() {

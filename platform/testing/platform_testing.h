@@ -27,8 +27,9 @@ struct LiveObjects {
 LiveObjects live_objects();
 
 struct PlatformOptions {
-    int screen_width = 1024;
+    int screen_width = 1024;  // logical pixels; the headless screen has scale times as many
     int screen_height = 768;
+    double scale = 1.0;  // device pixels per logical pixel
 };
 
 // Throws away every window, class, object and queued message, and starts a new headless
@@ -40,7 +41,8 @@ void reset_platform(const PlatformOptions& options = {});
 void pump();
 
 // The headless screen and its input, as a person at the machine has them. Coordinates are screen
-// pixels. Injected input is queued; it is handled when the program next reads its messages.
+// pixels: device pixels, which are logical ones at a scale of 1. Injected input is queued; it is handled when the
+// program next reads its messages.
 class Screen {
 public:
     void move_mouse(int x, int y);
@@ -56,10 +58,14 @@ public:
     void chord(std::initializer_list<UINT> keys);   // all down in order, then up in reverse
     void advance_time(uint32_t ms);                 // the headless clock moves on (timers become due)
 
-    COLORREF pixel(int x, int y) const;  // what the screen shows, as presented
+    COLORREF pixel(int x, int y) const;    // what the screen shows, as presented
+    std::vector<COLORREF> pixels() const;  // all of it, row by row
     POINT mouse() const;
     HWND find_window(const char* title) const;  // a visible top-level window by its title
-    RECT window_rect(HWND hwnd) const;
+    RECT window_rect(HWND hwnd) const;          // logical, as GetWindowRect gives it
+    // Where a top-level window shows on the screen, in device pixels (its window rectangle
+    // scaled); empty for windows without a surface.
+    RECT device_rect(HWND hwnd) const;
     bool save_png(const std::string& path) const;
     bool save_png(const std::string& path, const RECT& area) const;  // a part of the screen
     SIZE size() const;
@@ -104,6 +110,11 @@ using Step = std::function<void(Screen&)>;
 // WM_QUIT and WinMain returned after it; steps_total counts the steps that ran.
 using StepSource = std::function<bool(Screen&)>;
 [[nodiscard]] RunResult run_winmain_stream(const StepSource& next, const RunOptions& options = {});
+
+// Where text and icons were drawn on the screen since recording started, in device pixels.
+// Everything else at a scale of 2 is the 1x picture enlarged; text and icons are drawn afresh.
+void start_ink_recording();
+std::vector<RECT> recorded_ink();
 
 // A module holding the given resources, to test what happens when one is missing.
 HINSTANCE make_module(const ResourceTable* table);

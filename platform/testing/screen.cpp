@@ -246,6 +246,19 @@ RECT Screen::window_rect(HWND hwnd) const {
     return r;
 }
 
+std::vector<COLORREF> Screen::pixels() const {
+    std::vector<uint32_t> composed = headless().compose();
+    std::vector<COLORREF> out(composed.size());
+    std::transform(composed.begin(), composed.end(), out.begin(), colorref_from_pixel);
+    return out;
+}
+
+RECT Screen::device_rect(HWND hwnd) const {
+    Window* w = window_from_handle(hwnd);
+    if (!w || w->parent || !w->surface_id) return RECT{0, 0, 0, 0};
+    return headless().rect_of(w->surface_id);
+}
+
 bool Screen::save_png(const std::string& path) const {
     SIZE s = headless().screen_size();
     return save_png(path, RECT{0, 0, s.cx, s.cy});

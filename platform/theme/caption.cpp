@@ -139,9 +139,8 @@ void paint_frame(HDC hdc, int width, int height, DWORD style, DWORD ex_style, bo
     if (frame == kBorder) frame_sys(hdc, outer, COLOR_WINDOWFRAME);
     if (frame == kFrameWidth) {
         raised_part_bevel(hdc, outer);
-        RECT inner = deflate(outer, 2);
-        for (int i = 0; i < kFrameWidth - 2; ++i)
-            frame_sys(hdc, deflate(inner, i), COLOR_BTNFACE);
+        for (int i = 2; i < kFrameWidth; ++i)
+            frame_sys(hdc, outer, COLOR_BTNFACE, i);
     }
     if (!(ex_style & WS_EX_CLIENTEDGE)) return;
     RECT insets = nonclient_insets(style, ex_style);

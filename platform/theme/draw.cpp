@@ -29,26 +29,34 @@ void fill_sys(HDC hdc, const RECT& rect, int sys_index) {
     fill(hdc, rect, color(sys_index));
 }
 
-void ring(HDC hdc, const RECT& r, COLORREF top_left, COLORREF bottom_right) {
-    if (gdi::rect_empty(r)) return;
-    fill(hdc, RECT{r.left, r.top, r.right - 1, r.top + 1}, top_left);
-    fill(hdc, RECT{r.left, r.top, r.left + 1, r.bottom - 1}, top_left);
-    fill(hdc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottom_right);
-    fill(hdc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottom_right);
+void ring(HDC hdc, const RECT& r, COLORREF top_left, COLORREF bottom_right, int index) {
+    gdi::Canvas canvas(gdi::DcTarget{});
+    if (gdi::rect_empty(deflate(r, index)) || !canvas_for(hdc, canvas)) return;
+    gdi::RingSides s = gdi::ring_sides(canvas, r, index, gdi::Corners::Bevel);
+    canvas.device_fill(s.top, pixel_from_colorref(top_left));
+    canvas.device_fill(s.left, pixel_from_colorref(top_left));
+    canvas.device_fill(s.bottom, pixel_from_colorref(bottom_right));
+    canvas.device_fill(s.right, pixel_from_colorref(bottom_right));
 }
 
-void raised_part_bevel(HDC hdc, const RECT& r) {
-    ring(hdc, r, color(COLOR_3DLIGHT), color(COLOR_3DDKSHADOW));
-    ring(hdc, deflate(r, 1), color(COLOR_BTNHIGHLIGHT), color(COLOR_BTNSHADOW));
+void raised_part_bevel(HDC hdc, const RECT& r, int index) {
+    ring(hdc, r, color(COLOR_3DLIGHT), color(COLOR_3DDKSHADOW), index);
+    ring(hdc, r, color(COLOR_BTNHIGHLIGHT), color(COLOR_BTNSHADOW), index + 1);
 }
 
-void sunken_part_bevel(HDC hdc, const RECT& r) {
-    ring(hdc, r, color(COLOR_3DDKSHADOW), color(COLOR_BTNHIGHLIGHT));
-    ring(hdc, deflate(r, 1), color(COLOR_BTNSHADOW), color(COLOR_3DLIGHT));
+void sunken_part_bevel(HDC hdc, const RECT& r, int index) {
+    ring(hdc, r, color(COLOR_3DDKSHADOW), color(COLOR_BTNHIGHLIGHT), index);
+    ring(hdc, r, color(COLOR_BTNSHADOW), color(COLOR_3DLIGHT), index + 1);
 }
 
-void frame_sys(HDC hdc, const RECT& rect, int sys_index) {
-    ring(hdc, rect, color(sys_index), color(sys_index));
+void frame_sys(HDC hdc, const RECT& rect, int sys_index, int index) {
+    ring(hdc, rect, color(sys_index), color(sys_index), index);
+}
+
+void fill_inside(HDC hdc, const RECT& rect, int lines, int sys_index) {
+    gdi::Canvas canvas(gdi::DcTarget{});
+    if (canvas_for(hdc, canvas))
+        canvas.device_fill(canvas.device_inset(rect, lines), pixel_from_colorref(color(sys_index)));
 }
 
 void pixel(HDC hdc, int x, int y, COLORREF c) {

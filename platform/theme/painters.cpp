@@ -9,9 +9,9 @@ namespace plat::theme {
 namespace {
 
 // The raised look of a push button: white and dark shadow outside, light and shadow inside.
-void raised_button_bevel(HDC hdc, const RECT& r) {
-    ring(hdc, r, color(COLOR_BTNHIGHLIGHT), color(COLOR_3DDKSHADOW));
-    ring(hdc, deflate(r, 1), color(COLOR_3DLIGHT), color(COLOR_BTNSHADOW));
+void raised_button_bevel(HDC hdc, const RECT& r, int index) {
+    ring(hdc, r, color(COLOR_BTNHIGHLIGHT), color(COLOR_3DDKSHADOW), index);
+    ring(hdc, r, color(COLOR_3DLIGHT), color(COLOR_BTNSHADOW), index + 1);
 }
 
 // A solid triangle pointing `arrow`, `size` rows deep, centred on (cx, cy).
@@ -52,19 +52,16 @@ void arrow_glyph(HDC hdc, const RECT& r, Arrow arrow, PushState state) {
 }  // namespace
 
 RECT paint_button_face(HDC hdc, const RECT& rect, PushState state, bool is_default) {
-    RECT r = rect;
-    if (is_default) {
-        frame_sys(hdc, r, COLOR_3DDKSHADOW);
-        r = deflate(r, 1);
-    }
-    fill_sys(hdc, deflate(r, 1), COLOR_BTNFACE);
+    int outer = is_default ? 1 : 0;  // the default button's dark frame
+    if (is_default) frame_sys(hdc, rect, COLOR_3DDKSHADOW);
+    fill_inside(hdc, rect, outer + 1, COLOR_BTNFACE);
     if (state == PushState::Pressed) {
         // Pressed buttons go flat with a shadow line, and their content moves down-right.
-        frame_sys(hdc, r, COLOR_BTNSHADOW);
-        return offset(deflate(r, 2), 1, 1);
+        frame_sys(hdc, rect, COLOR_BTNSHADOW, outer);
+        return offset(deflate(rect, outer + 2), 1, 1);
     }
-    raised_button_bevel(hdc, r);
-    return deflate(r, 2);
+    raised_button_bevel(hdc, rect, outer);
+    return deflate(rect, outer + 2);
 }
 
 void paint_focus_rect(HDC hdc, const RECT& rect) {

@@ -60,5 +60,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screenshots: the program did not end as expected: %s\n", result.describe().c_str());
         return 1;
     }
+    // The main window on a screen of twice the density, as the program starts there.
+    std::vector<plat::testing::Step> dense = {
+        [&](plat::testing::Screen& s) {
+            saved &= Save(s, out + "/main_window_scale2.png", s.device_rect(s.find_window(title)));
+            s.chord({VK_MENU, VK_F4});
+        },
+    };
+    plat::testing::RunOptions options;
+    options.platform.scale = 2;
+    result = plat::testing::run_winmain(dense, options);
+    if (!result.quit_with(0)) {
+        std::fprintf(stderr, "screenshots: the program did not end as expected at scale 2: %s\n",
+                     result.describe().c_str());
+        return 1;
+    }
     return saved ? 0 : 1;
 }

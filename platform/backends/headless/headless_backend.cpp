@@ -23,7 +23,19 @@ bool is_key_event(EventType type) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(int width, int height) : width_(width), height_(height) {}
+HeadlessBackend::HeadlessBackend(int width, int height, double scale) : width_(width), height_(height), scale_(scale) {}
+
+// The scale as a desktop's Xft.dpi would give it.
+DisplayScale HeadlessBackend::display_scale() const {
+    return DisplayScale{1, 96.0 * scale_, scale_ != 1.0};
+}
+
+void HeadlessBackend::change_scale(double scale) {
+    scale_ = scale;
+    Event event;
+    event.type = EventType::DisplayChanged;
+    inject(event);
+}
 
 bool HeadlessBackend::open(std::string& error) {
     return true;
@@ -226,8 +238,8 @@ void HeadlessBackend::stack_on_top(SurfaceId id) {
     });
 }
 
-std::unique_ptr<Backend> make_headless_backend(int width, int height) {
-    return std::make_unique<HeadlessBackend>(width, height);
+std::unique_ptr<Backend> make_headless_backend(int width, int height, double scale) {
+    return std::make_unique<HeadlessBackend>(width, height, scale);
 }
 
 HeadlessBackend* headless_backend() {

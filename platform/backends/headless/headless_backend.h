@@ -15,10 +15,12 @@ namespace plat {
 
 class HeadlessBackend : public Backend {
 public:
-    explicit HeadlessBackend(int width = 1024, int height = 768);
+    // A screen of width x height device pixels at `scale` device pixels per logical pixel.
+    explicit HeadlessBackend(int width = 1024, int height = 768, double scale = 1.0);
 
     bool open(std::string& error) override;
     const char* name() const override { return "headless"; }
+    DisplayScale display_scale() const override;
     SIZE screen_size() const override { return SIZE{width_, height_}; }
     RECT work_area() const override { return RECT{0, 0, width_, height_}; }
 
@@ -50,6 +52,8 @@ public:
     // Queues an event; time_ms is filled from the clock, and mouse events move the pointer.
     void inject(Event event);
     void advance_clock(uint32_t ms) { clock_ms_ += ms; }
+    // The desktop's scale changes, as a settings change would: a DisplayChanged event is queued.
+    void change_scale(double scale);
     // The surface a pointer event at the point belongs to: the captured one while the mouse is
     // captured, else the topmost visible surface under the point.
     SurfaceId surface_at(POINT screen_point) const;
@@ -98,6 +102,7 @@ private:
 
     int width_;
     int height_;
+    double scale_;
     uint32_t clock_ms_ = 0;
     SurfaceId next_id_ = 1;
     std::map<SurfaceId, Shown> surfaces_;
@@ -114,7 +119,7 @@ private:
     PresentCounts present_counts_;  // the end of the session is reported once
 };
 
-std::unique_ptr<Backend> make_headless_backend(int width = 1024, int height = 768);
+std::unique_ptr<Backend> make_headless_backend(int width = 1024, int height = 768, double scale = 1.0);
 // The current backend when it is the headless one, else null.
 HeadlessBackend* headless_backend();
 
