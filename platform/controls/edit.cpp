@@ -1,7 +1,7 @@
 // The "Edit" control, single-line: a field of text the user types into, with a selection, the
 // clipboard and, without ES_AUTOHSCROLL, no more characters than fit in its width. The text and
 // its rules live in EditModel (edit_model.cpp); keys, mouse and clipboard in edit_input.cpp;
-// scrolling, the caret and painting in edit_paint.cpp.
+// scrolling, the caret and painting in edit_paint.cpp; the shortcut menu in edit_menu.cpp.
 //
 // Inside a combo box the edit is the selection field: it forwards WM_GETDLGCODE to a parent of
 // class "ComboBox" and ORs the answer into its own, so the dialog manager leaves Return and
@@ -238,6 +238,8 @@ LRESULT dispatch(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lP
             return edit_on_paste(hwnd, state);
         case WM_CLEAR:
             return edit_on_clear(hwnd, state);
+        case WM_CONTEXTMENU:
+            return edit_on_context_menu(hwnd, state, lParam);
         default:
             return DefWindowProcA(hwnd, msg, wParam, lParam);
     }

@@ -63,4 +63,9 @@ EditOutcome edit_insert(HWND hwnd, EditState& state, std::string_view text, Edit
 // always answers.
 LRESULT edit_on_undo(HWND hwnd, EditState& state);
 
+// --- Shortcut menu (edit_menu.cpp) --------------------------------------------------------------
+// WM_CONTEXTMENU: takes the focus, shows the menu at the point (lParam -1: from the keyboard, at
+// the middle of the field) and carries out the choice.
+LRESULT edit_on_context_menu(HWND hwnd, EditState& state, LPARAM lParam);
+
 }  // namespace plat::controls

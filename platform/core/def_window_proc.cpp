@@ -60,6 +60,8 @@ LRESULT dispatch(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
             return defproc::on_sys_key_down(w, wParam, lParam);
         case WM_SYSKEYUP:
             return defproc::on_sys_key_up(w, wParam);
+        case WM_KEYUP:
+            return defproc::on_key_up(w, wParam);
         case WM_RBUTTONUP:
             return defproc::on_right_button_up(w, lParam);
         case WM_NCRBUTTONUP:

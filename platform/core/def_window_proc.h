@@ -28,6 +28,7 @@ LRESULT on_close(Window* window);
 LRESULT on_sys_command(Window* window, WPARAM wParam, LPARAM lParam);
 LRESULT on_sys_key_down(Window* window, WPARAM wParam, LPARAM lParam);
 LRESULT on_sys_key_up(Window* window, WPARAM wParam);
+LRESULT on_key_up(Window* window, WPARAM wParam);
 LRESULT on_right_button_up(Window* window, LPARAM lParam);
 LRESULT on_nc_right_button_up(Window* window, LPARAM lParam);
 LRESULT on_context_menu(Window* window, WPARAM wParam, LPARAM lParam);

@@ -19,6 +19,15 @@ void move(Window* window, WPARAM wParam, LPARAM lParam) {
     nonclient::run_move_loop(window, input::unpack_point(lParam));
 }
 
+bool shift_held() {
+    return input::state().keys.is_down(VK_SHIFT);
+}
+
+// From the keyboard the shortcut menu is asked for without a point: lParam is -1.
+void ask_for_shortcut_menu(Window* window) {
+    send_message(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window->handle), -1);
+}
+
 }  // namespace
 
 LRESULT on_nc_activate(Window* window, WPARAM wParam) {
@@ -84,14 +93,22 @@ LRESULT on_sys_key_down(Window* window, WPARAM wParam, LPARAM lParam) {
     bool alt = (lParam & (1 << 29)) != 0;
     if (alt && wParam == VK_F4) send_command(window, SC_CLOSE, 0);
     if (alt && wParam == VK_SPACE) send_command(window, SC_KEYMENU, ' ');
+    if (wParam == VK_F10 && shift_held()) ask_for_shortcut_menu(window);
     return 0;
 }
 
-// F10 and an Alt pressed and released alone go to the menu bar (none here: nothing shows).
+// F10 and an Alt pressed and released alone go to the menu bar (none here: nothing shows);
+// Shift+F10 asked for the shortcut menu instead.
 LRESULT on_sys_key_up(Window* window, WPARAM wParam) {
     bool lone_alt = wParam == VK_MENU && input::state().alt_alone;
     if (wParam == VK_MENU) input::state().alt_alone = false;
-    if (lone_alt || wParam == VK_F10) send_command(window, SC_KEYMENU, 0);
+    if (lone_alt || (wParam == VK_F10 && !shift_held())) send_command(window, SC_KEYMENU, 0);
+    return 0;
+}
+
+// The menu key asks for the shortcut menu when it is released.
+LRESULT on_key_up(Window* window, WPARAM wParam) {
+    if (wParam == VK_APPS) ask_for_shortcut_menu(window);
     return 0;
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "control_fixture.h"
 #include "controls/control_procs.h"
 #include "controls/edit_model.h"
+#include "controls/menu_geometry.h"
+#include "core/window_manager.h"
+#include "gdi/font.h"
 
 namespace {
 
@@ -911,6 +916,198 @@ TEST_F(EditTest, AlignmentStylesPlaceTheText) {
         EXPECT_LE(balance, c.max_balance) << c.style;
         DestroyWindow(edit);
     }
+}
+
+// --- The shortcut menu ------------------------------------------------------------------------
+
+// The edit's shortcut menu while it is open: its rows, and the steps a test runs inside its loop.
+class EditMenuTest : public EditTest {
+protected:
+    enum Row { kUndo, kCut, kCopy, kPaste, kDelete, kSelectAll };
+    static HWND menu_window() {
+        HWND popup = FindWindowA("#32768", nullptr);
+        return popup && IsWindowVisible(popup) ? popup : nullptr;
+    }
+    // The screen rectangle of an item's row (the separators follow Undo and Delete).
+    static RECT row_of(const RECT& popup, Row row) {
+        auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        int item = plat::gdi::face_of(font).metrics().height + plat::menus::kItemPadding;
+        int separators = (row >= kCut ? 1 : 0) + (row >= kSelectAll ? 1 : 0);
+        int top = popup.top + plat::menus::kMenuBorder + row * item + separators * plat::menus::kSeparatorHeight;
+        return RECT{popup.left + plat::menus::kMenuBorder, top, popup.right - plat::menus::kMenuBorder, top + item};
+    }
+    bool row_is_grey(const RECT& popup, Row row) {
+        RECT r = row_of(popup, row);
+        return count_of(GetSysColor(COLOR_GRAYTEXT), r) > 0;
+    }
+    // Runs `inside` once the menu shows, then ends it with `keys`; fails if the menu never shows.
+    void with_open_menu(const std::function<void(HWND popup)>& inside, std::vector<UINT> keys = {VK_ESCAPE}) {
+        bool seen = false;
+        plat::set_idle_hook([&] {
+            HWND popup = menu_window();
+            if (!popup || seen) return;
+            seen = true;
+            inside(popup);
+            for (UINT vk : keys)
+                screen().key(vk);
+        });
+        pump();
+        plat::set_idle_hook({});
+        EXPECT_TRUE(seen) << "the menu never showed";
+        EXPECT_EQ(menu_window(), nullptr);
+    }
+    int count_of(COLORREF color, const RECT& area) {
+        int n = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                n += screen().pixel(x, y) == color;
+        return n;
+    }
+};
+
+struct MenuTrigger {
+    const char* name;
+    std::function<void(HWND edit)> open;
+    bool at_pointer;  // else at the middle of the field
+};
+
+void PrintTo(const MenuTrigger& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr POINT kRightClick{60, 18};  // inside the edit made at 10, 10
+
+class EditMenuTriggerTest : public EditMenuTest, public ::testing::WithParamInterface<MenuTrigger> {};
+
+TEST_P(EditMenuTriggerTest, OpensTheMenuAndFocusesTheField) {
+    HWND edit = make_edit("abc");
+    HWND other = make("Button", "other", BS_PUSHBUTTON, 10, 60, 60, 20, 5);
+    SetFocus(other);
+    pump();
+    GetParam().open(edit);
+    RECT field{};
+    GetWindowRect(edit, &field);
+    with_open_menu([&](HWND popup) {
+        RECT r{};
+        GetWindowRect(popup, &r);
+        POINT expected =
+            GetParam().at_pointer ? kRightClick : POINT{(field.left + field.right) / 2, (field.top + field.bottom) / 2};
+        EXPECT_EQ(r.left, expected.x);
+        EXPECT_EQ(r.top, expected.y);
+        EXPECT_EQ(GetFocus(), edit);
+    });
+    EXPECT_EQ(text_of(edit), "abc") << "Escape chose nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, EditMenuTriggerTest,
+    ::testing::Values(MenuTrigger{"right_click",
+                                  [](HWND) { plat::testing::screen().click(kRightClick.x, kRightClick.y, 2); }, true},
+                      MenuTrigger{"shift_f10",
+                                  [](HWND e) {
+                                      SetFocus(e);
+                                      plat::testing::screen().chord({VK_SHIFT, VK_F10});
+                                  },
+                                  false},
+                      MenuTrigger{"menu_key",
+                                  [](HWND e) {
+                                      SetFocus(e);
+                                      plat::testing::screen().key(VK_APPS);
+                                  },
+                                  false}),
+    [](const ::testing::TestParamInfo<MenuTrigger>& param_info) { return std::string(param_info.param.name); });
+
+// Which items show greyed for the field's state: Undo, Cut, Copy, Paste, Delete, Select All.
+TEST_F(EditMenuTest, ItemsAreGreyedAsTheStateSays) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        std::function<void(HWND)> setup;
+        std::array<bool, 6> enabled;
+    };
+    const Case cases[] = {
+        {"fresh text, empty clipboard",
+         ES_AUTOHSCROLL,
+         [](HWND) { plat::backend().set_clipboard_text(""); },
+         {false, false, false, false, false, true}},
+        {"a selection and text to paste",
+         ES_AUTOHSCROLL,
+         [](HWND e) {
+             plat::backend().set_clipboard_text("x");
+             SendMessageA(e, EM_SETSEL, 0, 2);
+         },
+         {false, true, true, true, true, true}},
+        {"after a change, all selected",
+         ES_AUTOHSCROLL,
+         [](HWND e) {
+             plat::backend().set_clipboard_text("");
+             SendMessageA(e, EM_REPLACESEL, TRUE, (LPARAM) "d");
+             SendMessageA(e, EM_SETSEL, 0, -1);
+         },
+         {true, true, true, false, true, false}},
+        {"read-only with a selection",
+         ES_AUTOHSCROLL | ES_READONLY,
+         [](HWND e) {
+             plat::backend().set_clipboard_text("x");
+             SendMessageA(e, EM_SETSEL, 0, 2);
+         },
+         {false, false, true, false, false, true}},
+        {"password with a selection",
+         ES_AUTOHSCROLL | ES_PASSWORD,
+         [](HWND e) {
+             plat::backend().set_clipboard_text("x");
+             SendMessageA(e, EM_SETSEL, 0, 2);
+         },
+         {false, false, false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        HWND edit = focused_edit("abc", c.style);
+        c.setup(edit);
+        screen().key(VK_APPS);
+        with_open_menu([&](HWND popup) {
+            RECT r{};
+            GetWindowRect(popup, &r);
+            screen().save_png(::testing::TempDir() + "edit_menu_" + std::to_string(&c - cases) + ".png", r);
+            for (int row = kUndo; row <= kSelectAll; ++row)
+                EXPECT_EQ(row_is_grey(r, static_cast<Row>(row)), !c.enabled[row]) << c.name << ", row " << row;
+        });
+        DestroyWindow(edit);
+    }
+}
+
+// Each item does what its key does; a greyed item's access key does nothing.
+TEST_F(EditMenuTest, ChoosingAnItemCarriesItOut) {
+    struct Case {
+        const char* name;
+        UINT key;
+        const char* text;
+        std::pair<DWORD, DWORD> selection;
+        const char* clipboard;
+    };
+    // Each starts from "hello world" with "hello" selected, after typing the "d" at its end.
+    const Case cases[] = {
+        {"Undo", 'U', "hello worl", {10, 10}, "clip"}, {"Cut", 'T', " world", {0, 0}, "hello"},
+        {"Copy", 'C', "hello world", {0, 5}, "hello"}, {"Paste", 'P', "clip world", {4, 4}, "clip"},
+        {"Delete", 'D', " world", {0, 0}, "clip"},     {"Select All", 'A', "hello world", {0, 11}, "clip"},
+    };
+    for (const Case& c : cases) {
+        HWND edit = focused_edit("hello worl");
+        screen().key(VK_END);
+        screen().type("d");
+        pump();
+        SendMessageA(edit, EM_SETSEL, 0, 5);
+        plat::backend().set_clipboard_text("clip");
+        screen().key(VK_APPS);
+        with_open_menu([](HWND) {}, {c.key});
+        EXPECT_EQ(text_of(edit), c.text) << c.name;
+        EXPECT_EQ(selection_of(edit), c.selection) << c.name;
+        EXPECT_EQ(plat::backend().clipboard_text(), c.clipboard) << c.name;
+        DestroyWindow(edit);
+    }
+    HWND edit = focused_edit("abc");
+    screen().key(VK_APPS);
+    with_open_menu([](HWND) {}, {'U', 'T', VK_ESCAPE});
+    EXPECT_EQ(text_of(edit), "abc") << "greyed items are not chosen";
 }
 
 }  // namespace
