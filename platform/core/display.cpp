@@ -41,8 +41,8 @@ void rescale(Window* top, DeviceScale scale) {
     top->surface->scale = scale;
     fit_surface(top, false);  // the old pixels mean nothing at the new scale
     if (top->surface_id) backend().move_surface(top->surface_id, device_rect_of(top));
-    invalidate(top, nullptr, true, true);
-    invalidate_nonclient(top);
+    // Every pixel is new: all of the tree, clipped children and frames included.
+    RedrawWindow(top->handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     for_each_in_tree(top, [](Window* w) { invalidate_nonclient(w); });
 }
 

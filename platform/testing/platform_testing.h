@@ -57,6 +57,9 @@ public:
     void type(const char* utf8);                    // each character as a key press with its text
     void chord(std::initializer_list<UINT> keys);   // all down in order, then up in reverse
     void advance_time(uint32_t ms);                 // the headless clock moves on (timers become due)
+    // The desktop's scale changes (a settings change, another monitor): the screen keeps its
+    // device pixels, the windows are drawn again at the new scale.
+    void change_scale(double scale);
 
     COLORREF pixel(int x, int y) const;    // what the screen shows, as presented
     std::vector<COLORREF> pixels() const;  // all of it, row by row

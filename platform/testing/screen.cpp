@@ -246,6 +246,10 @@ RECT Screen::window_rect(HWND hwnd) const {
     return r;
 }
 
+void Screen::change_scale(double scale) {
+    headless().change_scale(scale);
+}
+
 std::vector<COLORREF> Screen::pixels() const {
     std::vector<uint32_t> composed = headless().compose();
     std::vector<COLORREF> out(composed.size());

@@ -46,6 +46,7 @@ struct Rendering {
     std::vector<RECT> ink;         // text and icons
     SIZE screen{};
     RECT main_logical{}, main_device{};
+    RECT before_change{};  // the logical rectangle before the scale changed
 };
 
 // The main window as it starts, then the dialog over it with the first box's list dropped.
@@ -117,6 +118,64 @@ TEST_F(ScaleTest, AtTwoEveryPixelOutsideTextAndIconsIsTheOneScalePictureEnlarged
     EXPECT_EQ(differing, 0) << "first at device (" << first.x << ", " << first.y << ")";
     // Text and icons are a small part of the screen: the comparison covers nearly all of it.
     EXPECT_GT(compared, two.screen.cx * two.screen.cy * 9 / 10);
+}
+
+// The main window as it first shows, and where text and icons went; with `change_to`, after the
+// desktop's scale changed to it. The screen has 2048 x 1536 device pixels.
+Rendering RenderMain(double scale, double change_to = 0) {
+    RestoreProgramDefaults();
+    Rendering r;
+    std::vector<Step> steps;
+    if (change_to > 0) {
+        steps.push_back([=, &r](Screen& s) {
+            r.before_change = s.window_rect(s.find_window(kTitle));
+            s.change_scale(change_to);
+        });
+    }
+    steps.push_back([&](Screen& s) {
+        HWND main = s.find_window(kTitle);
+        r.main_logical = s.window_rect(main);
+        r.main_device = s.device_rect(main);
+        r.screen = s.size();
+        r.pixels = s.pixels();
+        r.ink = plat::testing::recorded_ink();
+    });
+    plat::testing::start_ink_recording();
+    RunOptions options = AtScale(scale);
+    options.platform.screen_width = static_cast<int>(2048 / scale);
+    options.platform.screen_height = static_cast<int>(1536 / scale);
+    RunResult result = run_winmain(steps, options);
+    EXPECT_TRUE(result.steps_ran_out()) << result.describe();
+    return r;
+}
+
+TEST_F(ScaleTest, WhenTheScaleChangesTheWindowIsDrawnAgainAtTheNewScaleWithTheSameLogicalGeometry) {
+    Rendering fresh = RenderMain(2);
+    Rendering changed = RenderMain(1, 2);
+    EXPECT_EQ(changed.main_logical.left, changed.before_change.left);
+    EXPECT_EQ(changed.main_logical.top, changed.before_change.top);
+    EXPECT_EQ(changed.main_logical.right, changed.before_change.right);
+    EXPECT_EQ(changed.main_logical.bottom, changed.before_change.bottom);
+    EXPECT_EQ(changed.main_device.right - changed.main_device.left, 1600);
+    EXPECT_EQ(changed.main_device.bottom - changed.main_device.top, 1200);
+    // Inside the window, every pixel but text and icons is what a start at 2 shows.
+    std::vector<RECT> ink = fresh.ink;
+    ink.insert(ink.end(), changed.ink.begin(), changed.ink.end());
+    std::vector<bool> masked = Mask(ink, changed.screen);
+    // The window keeps its logical place, so part of it now lies beyond the screen's right edge.
+    const RECT& window = changed.main_device;
+    int differing = 0, compared = 0;
+    for (int y = window.top; y < std::min<LONG>(window.bottom, changed.screen.cy); ++y) {
+        for (int x = window.left; x < std::min<LONG>(window.right, changed.screen.cx); ++x) {
+            ++compared;
+            size_t i = static_cast<size_t>(y) * changed.screen.cx + x;
+            size_t j = static_cast<size_t>(y - window.top + fresh.main_device.top) * fresh.screen.cx +
+                       (x - window.left + fresh.main_device.left);
+            if (!masked[i] && changed.pixels[i] != fresh.pixels[j]) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(compared, 400 * 1000);
 }
 
 // The dark pixels of a device area, as a bounding box.

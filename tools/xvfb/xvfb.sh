@@ -1,6 +1,6 @@
 #!/bin/sh
 # A private X server for the end-to-end tests.
-#   xvfb.sh start DIR   starts Xvfb (1024x768x24, no TCP) on a free display, waits until it
+#   xvfb.sh start DIR   starts Xvfb (1024x768x24, or XVFB_SCREEN; no TCP) on a free display, waits until it
 #                       accepts connections, prints the display (":N") and records it in
 #                       DIR/display and its PID in DIR/pid. When Xvfb is not installed it prints
 #                       why, records the reason in DIR/missing and still succeeds, so the tests
@@ -9,6 +9,7 @@
 set -eu
 
 xvfb=${XVFB:-Xvfb}  # the server binary; overridable to try the tests' skip path
+screen=${XVFB_SCREEN:-1024x768x24}  # width x height x depth
 
 usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 [ $# -eq 2 ] || usage
@@ -40,7 +41,7 @@ launch() {
   [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ] && return 1
   rm -f "$dir/displayfd"
   # Its output goes to files so that nothing waits on this script's pipes while it runs.
-  "$xvfb" ":$1" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/displayfd" \
+  "$xvfb" ":$1" -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/displayfd" \
     </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/pid"
   tries=0

@@ -113,6 +113,17 @@ std::optional<XWindow> XSession::find_below(XWindow parent, const std::string& t
     return found;
 }
 
+std::vector<XWindow> XSession::top_level_windows() const {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<XWindow> shown;
+    if (!XQueryTree(dpy(display_), DefaultRootWindow(dpy(display_)), &root, &up, &children, &count)) return shown;
+    for (unsigned int i = 0; i < count; ++i)
+        if (is_viewable(children[i])) shown.push_back(children[i]);
+    if (children) XFree(children);
+    return shown;
+}
+
 std::optional<XWindow> XSession::find_window(const std::string& title) const {
     return find_below(DefaultRootWindow(dpy(display_)), title, 1);
 }

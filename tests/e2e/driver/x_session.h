@@ -55,6 +55,8 @@ public:
     // Waits up to timeout_ms for find_window to succeed.
     std::optional<XWindow> wait_for_window(const std::string& title, int timeout_ms) const;
     std::string title_of(XWindow window) const;
+    // The viewable top-level windows, bottom to top (popups included).
+    std::vector<XWindow> top_level_windows() const;
     // The window's outer rectangle in root coordinates; nullopt when it is gone.
     std::optional<Rect> geometry(XWindow window) const;
     bool is_viewable(XWindow window) const;

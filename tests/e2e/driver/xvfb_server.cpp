@@ -27,8 +27,9 @@ bool exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }
 
-int run_script(const std::string& action, const std::string& dir, std::string& output) {
-    const std::string command = std::string("sh '") + XVFB_SCRIPT + "' " + action + " '" + dir + "' 2>&1";
+int run_script(const std::string& action, const std::string& dir, std::string& output, const std::string& screen = {}) {
+    const std::string size = screen.empty() ? std::string() : "XVFB_SCREEN='" + screen + "' ";
+    const std::string command = size + "sh '" + XVFB_SCRIPT + "' " + action + " '" + dir + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[512];
@@ -47,10 +48,10 @@ XvfbServer::~XvfbServer() {
     stop();
 }
 
-bool XvfbServer::start(const std::string& state_dir, std::string& why) {
+bool XvfbServer::start(const std::string& state_dir, std::string& why, const std::string& screen) {
     state_dir_ = state_dir;
     std::string output;
-    const int status = run_script("start", state_dir, output);
+    const int status = run_script("start", state_dir, output, screen);
     if (exists(state_dir + "/missing")) {
         why = read_file(state_dir + "/missing");
         return false;

@@ -15,8 +15,9 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // False with `why` filled when Xvfb is missing or does not start.
-    bool start(const std::string& state_dir, std::string& why);
+    // False with `why` filled when Xvfb is missing or does not start. `screen` is
+    // "WIDTHxHEIGHTxDEPTH"; empty for the tests' usual 1024x768x24.
+    bool start(const std::string& state_dir, std::string& why, const std::string& screen = {});
     void stop();
     void kill_abruptly();  // SIGKILL, as a crash of the server would be
     const std::string& display() const { return display_; }

@@ -1,0 +1,136 @@
+// The program on a dense screen: an X server of the test's own, 3840 x 2160, whose resources
+// say Xft.dpi: 192, as a desktop set for a 4K monitor does. The program draws at twice the
+// pixels with unchanged layout, and clicks at device positions act where they were drawn.
+#include <cstdio>
+#include <cstdlib>
+
+#include "driver/png_writer.h"
+#include "driver/xvfb_server.h"
+#include "program_test.h"
+#include "theme/metrics.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kDialogTitle = "RGB Values";
+constexpr int kCloseButtonX = 692 + 40, kButtonY = 516 + 13;  // the Close button's centre, client coordinates
+
+class DenseScreenTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        std::string why;
+        ASSERT_TRUE(server_.start(std::string(E2E_ARTIFACTS_DIR) + "/xvfb-dense", why, "3840x2160x24")) << why;
+        dense_ = std::make_unique<XSession>(server_.display());
+        ASSERT_TRUE(dense_->connected());
+    }
+
+    void TearDown() override {
+        if (HasFailure() && dense_ && dense_->connected()) save(dense_->capture(), "failure");
+        program_.kill_now();
+        dense_.reset();
+        ProgramTest::TearDown();
+    }
+
+    // Sets Xft.dpi in the server's resources, as xrdb does at a desktop's login.
+    bool set_dpi(int dpi) const {
+        const std::string command = "DISPLAY=" + server_.display() + " xrdb -merge";
+        FILE* pipe = popen(command.c_str(), "w");
+        if (!pipe) return false;
+        std::fprintf(pipe, "Xft.dpi: %d\n", dpi);
+        return pclose(pipe) == 0;
+    }
+
+    std::optional<XWindow> start_main() {
+        if (!launch({}, server_.display())) return std::nullopt;
+        auto main = dense_->wait_for_window(kMainTitle, kStartLimitMs);
+        if (!main) ADD_FAILURE() << "no main window: " << program_.stderr_text();
+        return main;
+    }
+
+    // The dialog opened by Return, and the first box's list dropped by F4: both rectangles.
+    std::optional<std::pair<Rect, Rect>> dialog_and_list(XWindow main) {
+        if (!wait_until([&] { return dense_->focus() == main; }, kStartLimitMs)) return std::nullopt;
+        dense_->tap({"Return"});
+        auto dialog = dense_->wait_for_window(kDialogTitle, kStartLimitMs);
+        if (!dialog || !wait_until([&] { return dense_->focus() == *dialog; }, kStartLimitMs)) return std::nullopt;
+        const size_t before = dense_->top_level_windows().size();
+        dense_->tap({"F4"});
+        std::optional<XWindow> list;
+        wait_until(
+            [&] {
+                std::vector<XWindow> shown = dense_->top_level_windows();
+                if (shown.size() > before) list = shown.back();  // popups stack on top
+                return list.has_value();
+            },
+            kStartLimitMs);
+        if (!list) return std::nullopt;
+        return std::make_pair(dense_->geometry(*dialog).value_or(Rect{}), dense_->geometry(*list).value_or(Rect{}));
+    }
+
+    void save(const Image& image, const std::string& what) const {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        save_png(image, std::string(E2E_ARTIFACTS_DIR) + "/" + test->test_suite_name() + "." + test->name() + "-" +
+                            what + ".png");
+    }
+
+    XvfbServer server_;
+    std::unique_ptr<XSession> dense_;
+};
+
+TEST_F(DenseScreenTest, AtXftDpi192TheMainWindowIs1600By1200) {
+    ASSERT_TRUE(set_dpi(192));
+    const auto main = start_main();
+    ASSERT_TRUE(main);
+    const Rect outer = dense_->geometry(*main).value_or(Rect{});
+    EXPECT_EQ(outer.width, 1600);
+    EXPECT_EQ(outer.height, 1200);
+    // Kept for a person to look at: the text is drawn at 22 pixels, not 11 enlarged.
+    save(dense_->capture(), "main-window");
+}
+
+TEST_F(DenseScreenTest, TheCloseButtonsDevicePositionClosesTheProgramWithCode0) {
+    ASSERT_TRUE(set_dpi(192));
+    const auto main = start_main();
+    ASSERT_TRUE(main);
+    const Rect outer = dense_->geometry(*main).value_or(Rect{});
+    const RECT insets = plat::theme::nonclient_insets(kMainStyle, 0);
+    // Logical client coordinates to device pixels: twice the offset from the window's corner.
+    const int x = outer.x + 2 * (insets.left + kCloseButtonX), y = outer.y + 2 * (insets.top + kButtonY);
+    ASSERT_TRUE(wait_until([&] { return dense_->focus() == *main; }, kStartLimitMs));
+    dense_->click(x, y);
+    const Exit exit = program_.wait(kExitLimitMs);
+    EXPECT_TRUE(exit.exited);
+    EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
+}
+
+// The list of the dialog's first box drops where it does at 96 DPI, every offset and size
+// doubled: under its box, not at the logical position taken for a device one.
+TEST_F(DenseScreenTest, TheDialogsListDropsUnderItsBoxAtTwiceTheOffsets) {
+    auto main = start_main();
+    ASSERT_TRUE(main);
+    const auto normal = dialog_and_list(*main);
+    ASSERT_TRUE(normal) << program_.stderr_text();
+    program_.kill_now();
+    ASSERT_TRUE(wait_until([&] { return !dense_->find_window(kMainTitle); }, kExitLimitMs));
+
+    ASSERT_TRUE(set_dpi(192));
+    main = start_main();
+    ASSERT_TRUE(main);
+    const auto dense = dialog_and_list(*main);
+    ASSERT_TRUE(dense) << program_.stderr_text();
+    save(dense_->capture(), "list-dropped");
+
+    const auto& [dialog1, list1] = *normal;
+    const auto& [dialog2, list2] = *dense;
+    EXPECT_EQ(dialog2.width, 2 * dialog1.width);
+    EXPECT_EQ(dialog2.height, 2 * dialog1.height);
+    EXPECT_EQ(list2.x - dialog2.x, 2 * (list1.x - dialog1.x));
+    EXPECT_EQ(list2.y - dialog2.y, 2 * (list1.y - dialog1.y));
+    EXPECT_EQ(list2.width, 2 * list1.width);
+    EXPECT_EQ(list2.height, 2 * list1.height);
+}
+
+}  // namespace
+}  // namespace e2e
