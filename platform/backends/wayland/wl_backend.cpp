@@ -20,15 +20,33 @@
 #include "backends/wayland/wl_connection.h"
 #include "backends/wayland/wl_input.h"
 #include "backends/wayland/wl_window.h"
-#include "primary-selection-unstable-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace plat {
 namespace wl {
 
+namespace {
+
+wl_display* g_display = nullptr;  // the connection connection_lost() reports on
+
+}  // namespace
+
+void set_lost_display(wl_display* display) {
+    g_display = display;
+}
+
 [[noreturn]] void connection_lost() {
-    std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
+    const wl_interface* interface = nullptr;
+    uint32_t id = 0;
+    const uint32_t code = g_display && wl_display_get_error(g_display) == EPROTO
+                              ? wl_display_get_protocol_error(g_display, &interface, &id)
+                              : 0;
+    if (interface)
+        std::fprintf(stderr, "%s: lost the connection to the display (protocol error %u on %s@%u)\n",
+                     program_invocation_short_name, code, interface->name, id);
+    else
+        std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
     std::fflush(stderr);
     _exit(1);
 }
@@ -115,9 +133,13 @@ struct RegistryEvents {
                                 const char*, int32_t) {}
     static void output_mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
         if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
-        auto* g = static_cast<wl::Globals*>(data);
-        g->output_width = width;
-        g->output_height = height;
+        auto* c = static_cast<Connection*>(data);
+        wl::Globals& g = c->globals;
+        // A change after start-up is news to the window manager: the screen and work area moved.
+        const bool changed = g.output_width > 0 && (g.output_width != width || g.output_height != height);
+        g.output_width = width;
+        g.output_height = height;
+        if (changed) c->push(wl::make_event(EventType::DisplayChanged));
     }
     static void output_done(void*, wl_output*) {}
     static void output_scale(void*, wl_output*, int32_t) {}
@@ -159,16 +181,13 @@ void WaylandBackend::on_global(uint32_t name, const char* interface, uint32_t ve
         g.seat = bind<wl_seat>(g.registry, name, &wl_seat_interface, version, 5);
     } else if (is == wl_output_interface.name && !g.output) {
         g.output = bind<wl_output>(g.registry, name, &wl_output_interface, version, 2);
-        wl_output_add_listener(g.output, &kOutputListener, &g);
+        wl_output_add_listener(g.output, &kOutputListener, &c_);
     } else if (is == wl_data_device_manager_interface.name) {
         g.data_device_manager =
             bind<wl_data_device_manager>(g.registry, name, &wl_data_device_manager_interface, version, 3);
     } else if (is == zxdg_decoration_manager_v1_interface.name) {
         g.decoration_manager =
             bind<zxdg_decoration_manager_v1>(g.registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
-    } else if (is == zwp_primary_selection_device_manager_v1_interface.name) {
-        g.primary_selection_manager = bind<zwp_primary_selection_device_manager_v1>(
-            g.registry, name, &zwp_primary_selection_device_manager_v1_interface, version, 1);
     }
 }
 
@@ -187,6 +206,7 @@ bool WaylandBackend::open(std::string& error) {
     wl::Globals& g = c_.globals;
     g.display = wl_display_connect(nullptr);
     if (!g.display) return refuse(error, "no Wayland compositor answers at WAYLAND_DISPLAY=" + display_name());
+    wl::set_lost_display(g.display);
     g.registry = wl_display_get_registry(g.display);
     wl_registry_add_listener(g.registry, &kRegistryListener, this);
     if (wl_display_roundtrip(g.display) < 0) return refuse(error, "the Wayland compositor closed the connection");
@@ -209,7 +229,6 @@ WaylandBackend::~WaylandBackend() {
     clipboard_.reset();
     input_.reset();
     // Every proxy goes before the connection: libwayland frees none of them on disconnect.
-    if (g.primary_selection_manager) zwp_primary_selection_device_manager_v1_destroy(g.primary_selection_manager);
     if (g.decoration_manager) zxdg_decoration_manager_v1_destroy(g.decoration_manager);
     if (g.data_device_manager) wl_data_device_manager_destroy(g.data_device_manager);
     if (g.output) wl_output_destroy(g.output);

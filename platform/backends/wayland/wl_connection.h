@@ -13,7 +13,6 @@
 
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
-struct zwp_primary_selection_device_manager_v1;
 
 namespace plat::wl {
 
@@ -29,7 +28,6 @@ struct Globals {
     wl_output* output = nullptr;
     wl_data_device_manager* data_device_manager = nullptr;
     zxdg_decoration_manager_v1* decoration_manager = nullptr;
-    zwp_primary_selection_device_manager_v1* primary_selection_manager = nullptr;
     int output_width = 0, output_height = 0;  // the output's current mode
 };
 
@@ -54,7 +52,9 @@ inline Event make_event(EventType type, SurfaceId surface = 0) {
     return e;
 }
 
-// Ends the process with the one-line message a lost display gets.
+// Ends the process with the one-line message a lost display gets; a protocol error (a fault of
+// ours or the compositor's) is named in it.
+void set_lost_display(wl_display* display);
 [[noreturn]] void connection_lost();
 
 }  // namespace plat::wl

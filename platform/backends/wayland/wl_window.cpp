@@ -169,6 +169,7 @@ void WlWindow::hide() {
     xdg_surface_ = nullptr;
     surface_ = nullptr;
     configured_ = false;
+    has_content_ = false;
     maximized_ = false;
     configured_width_ = configured_height_ = 0;
     damage_.clear();
@@ -219,6 +220,8 @@ void WlWindow::on_configure(uint32_t serial) {
     }
     configured_width_ = maximized_ ? pending_width_ : 0;
     configured_height_ = maximized_ ? pending_height_ : 0;
+    // A new size is a new picture: all of it goes to the compositor with this configure.
+    if (buffers_.width() != width() || buffers_.height() != height()) damage_.add(RECT{0, 0, width(), height()});
     const RECT r = c_.screen.rect(id_);
     if (pending_width_ > 0 && pending_height_ > 0 &&
         (pending_width_ != width_of(r) || pending_height_ != height_of(r))) {
@@ -230,7 +233,18 @@ void WlWindow::on_configure(uint32_t serial) {
             c_.push(resized);
         }
     }
-    commit_pending();
+    commit_configure();
+}
+
+// An acknowledged configure takes effect with the next commit; with nothing new to draw, that is
+// a commit of the picture already there.
+void WlWindow::commit_configure() {
+    if (!damage_.empty() || !has_content_) {
+        commit_pending();
+        return;
+    }
+    xdg_surface_set_window_geometry(xdg_surface_, 0, 0, width(), height());
+    wl_surface_commit(surface_);
 }
 
 void WlWindow::on_close() {
@@ -294,6 +308,7 @@ void WlWindow::commit_pending() {
     wl_callback_add_listener(frame_, &kFrameListener, this);
     wl_surface_commit(surface_);
     buffer->mark_busy();
+    has_content_ = true;
     if (wl_display_flush(c_.globals.display) < 0 && errno != EAGAIN) connection_lost();
 }
 
@@ -318,9 +333,9 @@ void WlWindow::move(const RECT& rect) {
 }
 
 void WlWindow::set_maximized(bool maximized) {
+    // The maximised size stays until the compositor configures the window as restored: a frame
+    // of another size committed before that is a protocol error.
     want_maximized_ = maximized;
-    // The restored size is the window manager's again at once.
-    if (!maximized) configured_width_ = configured_height_ = 0;
     if (!toplevel_) return;
     apply_size_limits();
     if (maximized)

@@ -62,6 +62,7 @@ private:
     void on_close();
     void on_frame_done();
     void commit_pending();
+    void commit_configure();
     int width() const;
     int height() const;
 
@@ -81,6 +82,7 @@ private:
     wl_callback* frame_ = nullptr;  // the compositor has not shown the last frame yet
 
     bool configured_ = false;
+    bool has_content_ = false;                    // a buffer is attached
     bool maximized_ = false;                      // as the compositor last configured it
     bool want_maximized_ = false;                 // as the window manager asked
     int pending_width_ = 0, pending_height_ = 0;  // from the toplevel or popup configure
