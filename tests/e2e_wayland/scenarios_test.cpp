@@ -223,6 +223,15 @@ TEST_F(ScenarioTest, DraggingTheCaptionMovesTheWindow) {
     const int x = before.x + 300, y = before.y + 10;
     x_->move_pointer(x, y);
     x_->press();
+    // The move has begun when weston's shell shows its own cursor for it.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const View& v : weston_.views())
+                if (v.role == "wl_pointer-cursor") return v.pid != program_.pid();
+            return false;
+        },
+        kStartLimitMs))
+        << "no move started " << shot();
     for (int step = 1; step <= 10; ++step)
         x_->move_pointer(x + step * 6, y + step * 4);
     x_->release();

@@ -75,6 +75,8 @@ std::vector<View> parse_scene_graph(const std::string& text) {
         if (line.find("View ") != std::string::npos && role != std::string::npos) {
             View view;
             view.role = line.substr(role + 6, line.find(',', role) - role - 6);
+            const size_t pid = line.find("PID ", role);
+            if (pid != std::string::npos) view.pid = std::atoi(line.c_str() + pid + 4);
             read_window_names(line, view);
             views.push_back(view);
             continue;

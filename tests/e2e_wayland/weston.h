@@ -18,6 +18,7 @@ struct View {
     std::string role;   // "xdg_toplevel", "xdg_popup", ...
     std::string title;  // top-level windows only
     std::string app_id;
+    int pid = 0;  // of the client whose surface it is
     Rect rect;
 };
 
