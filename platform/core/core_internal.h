@@ -77,6 +77,9 @@ void note_backend_move(Window* window, POINT top_left);
 // The desktop sized a top-level window by itself: the same, keeping its top-left corner.
 void note_backend_resize(Window* window, SIZE size);
 
+// Gives the desktop the window's icon (every image it has).
+void show_desktop_icon(Window* window, HICON icon);
+
 // --- Show states -------------------------------------------------------------------------------
 // The backend minimised or restored the window by itself: change the state without telling it.
 void apply_backend_minimized(Window* window, bool minimized);

@@ -1,13 +1,25 @@
 // DefWindowProcA's looks: the background, the default control colors, the cursor and the icons.
+#include "core/core_internal.h"
 #include "core/def_window_proc.h"
 #include "core/handles.h"
 #include "core/window_manager.h"
 #include "gdi/icon.h"
 
+namespace plat {
+
+// Every image the icon has goes to the desktop, which picks the size it shows.
+void show_desktop_icon(Window* window, HICON icon) {
+    if (!window->surface_id || !has_backend() || !icon) return;
+    std::vector<IconImage> images;
+    for (gdi::IconPixels& pixels : gdi::icon_family(icon))
+        images.push_back(IconImage{pixels.width, pixels.height, std::move(pixels.argb)});
+    if (!images.empty()) backend().set_icons(window->surface_id, images);
+}
+
+}  // namespace plat
+
 namespace plat::defproc {
 namespace {
-
-constexpr int kDesktopIconSize = 32;
 
 // A class background is a brush handle or a COLOR_* index + 1, as natively.
 HBRUSH class_brush(const Window* window) {
@@ -15,13 +27,6 @@ HBRUSH class_brush(const Window* window) {
     if (!brush || handle_kind_of(brush) != 0) return brush;
     auto index = static_cast<int>(reinterpret_cast<uintptr_t>(brush)) - 1;
     return GetSysColorBrush(index);
-}
-
-void set_desktop_icon(Window* window, HICON icon) {
-    if (!window->surface_id || !has_backend() || !icon) return;
-    gdi::IconPixels pixels = gdi::scaled_icon_pixels(icon, kDesktopIconSize);
-    if (pixels.argb.empty()) return;
-    backend().set_icon(window->surface_id, pixels.width, pixels.height, pixels.argb);
 }
 
 }  // namespace
@@ -73,7 +78,7 @@ LRESULT on_set_icon(Window* window, WPARAM wParam, LPARAM lParam) {
     HICON& slot = wParam == ICON_BIG ? window->big_icon : window->small_icon;
     HICON previous = slot;
     slot = icon;
-    if (wParam == ICON_BIG) set_desktop_icon(window, icon);
+    if (wParam == ICON_BIG) show_desktop_icon(window, icon);
     if ((window->style & WS_CAPTION) == WS_CAPTION) invalidate_nonclient(window);
     return reinterpret_cast<LRESULT>(previous);
 }

@@ -208,7 +208,7 @@ void fit_surface(Window* w, bool keep_pixels) {
     int cx = extent.cx;
     int cy = extent.cy;
     if (s.width == cx && s.height == cy && keep_pixels) return;
-    std::vector<uint32_t> pixels(static_cast<size_t>(cx) * cy, 0);
+    PixelVector pixels(static_cast<size_t>(cx) * cy, 0);
     int copy_w = keep_pixels ? std::min(cx, s.width) : 0;
     for (int y = 0; y < std::min(cy, keep_pixels ? s.height : 0); ++y) {
         std::copy_n(s.row(y), copy_w, pixels.data() + static_cast<size_t>(y) * cx);

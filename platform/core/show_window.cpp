@@ -140,6 +140,11 @@ void hide_quietly(Window* w) {
     if (w->parent) invalidate(w->parent, &w->rect, true, (w->parent->style & WS_CLIPCHILDREN) == 0);
 }
 
+void mark_modal(HWND hwnd, bool modal) {
+    Window* w = window_from_handle(hwnd);
+    if (w && w->surface_id && has_backend()) backend().set_modal(w->surface_id, modal);
+}
+
 void apply_backend_maximized(Window* w) {
     maximize(w, false);
 }

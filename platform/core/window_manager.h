@@ -60,6 +60,8 @@ QuitRecord quit_record();
 // --- Painting ----------------------------------------------------------------------------------
 void invalidate(Window* window, const RECT* rect, bool erase, bool include_children);
 void invalidate_nonclient(Window* window);
+// Tells the desktop that the window is modal for its owner while its modal loop runs.
+void mark_modal(HWND window, bool modal);
 // Paints everything that is pending and presents the dirty parts of every top-level window.
 void paint_and_present_all();
 

@@ -111,6 +111,8 @@ void create_surface_for(Window* w) {
     // A desktop that gives each screen its own scale may place the window on another one.
     DeviceScale own = surface_scale_for(w);
     if (!(own == w->surface->scale)) apply_scale_change(w->surface_id);
+    // A dialog shows its program's icon on the desktop, as its owner does.
+    if (request.kind == SurfaceKind::Dialog && w->owner && w->owner->big_icon) show_desktop_icon(w, w->owner->big_icon);
 }
 
 Window* new_window(WindowClass* cls, const CREATESTRUCTA& cs, Window* parent, Window* owner) {

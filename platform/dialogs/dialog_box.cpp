@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "core/window_manager.h"
 #include "dialogs/dialog_focus.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/dialog_units.h"
@@ -131,6 +132,8 @@ void show_modal(HWND dialog, DialogState& state) {
         EnableWindow(state.owner, FALSE);
         state.owner_disabled = true;
     }
+    // Before the window shows: window managers read the state when it is mapped.
+    if (state.owner) plat::mark_modal(dialog, true);
     ShowWindow(dialog, SW_SHOWNORMAL);
     SetForegroundWindow(dialog);
 }

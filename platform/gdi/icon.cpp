@@ -17,6 +17,7 @@ namespace {
 
 struct Icon {
     IconPixels pixels;
+    std::vector<IconPixels> family;  // every image of its group, when loaded from one
     bool shared = false;
     std::map<std::pair<int, int>, IconPixels> scaled;  // cache: captions redraw the same size often
 };
@@ -163,6 +164,21 @@ HICON create_icon(int width, int height, const std::vector<uint32_t>& argb) {
 const IconPixels* icon_pixels(HICON icon) {
     const Icon* found = icons().get(icon);
     return found ? &found->pixels : nullptr;
+}
+
+void set_icon_family(HICON icon, std::vector<IconPixels> images) {
+    Icon* found = icons().get(icon);
+    if (!found) return;
+    std::stable_sort(images.begin(), images.end(),
+                     [](const IconPixels& a, const IconPixels& b) { return a.width * a.height > b.width * b.height; });
+    found->family = std::move(images);
+}
+
+std::vector<IconPixels> icon_family(HICON icon) {
+    const Icon* found = icons().get(icon);
+    if (!found) return {};
+    if (!found->family.empty()) return found->family;
+    return {found->pixels};
 }
 
 IconPixels scaled_icon_pixels(HICON icon, int size) {

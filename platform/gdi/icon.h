@@ -18,6 +18,10 @@ struct IconPixels {
 HICON create_icon(int width, int height, const std::vector<uint32_t>& argb);
 // The icon's own pixels, or nullptr for an invalid handle.
 const IconPixels* icon_pixels(HICON icon);
+// Every image of the resource the icon was loaded from (the desktop shows the one that fits
+// best), largest first; just the icon's own pixels when it came from no group.
+void set_icon_family(HICON icon, std::vector<IconPixels> images);
+std::vector<IconPixels> icon_family(HICON icon);
 // The icon scaled to size x size (area-averaged, so edges stay smooth); empty for an invalid handle.
 IconPixels scaled_icon_pixels(HICON icon, int size);
 IconPixels scaled_icon_pixels(HICON icon, int width, int height);

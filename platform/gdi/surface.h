@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gdi/device_scale.h"
+#include "gdi/pixel_memory.h"
 
 namespace plat {
 
@@ -29,7 +30,7 @@ struct Surface {
     int width = 0;  // device pixels
     int height = 0;
     DeviceScale scale;
-    std::vector<uint32_t> pixels;  // row-major, width * height
+    PixelVector pixels;  // row-major, width * height
     DirtyList dirty;
 
     void resize(int w, int h);  // contents undefined afterwards; marks everything dirty

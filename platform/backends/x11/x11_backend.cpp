@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backends/x11/x11_shm.h"
+
 namespace plat {
 namespace x11 {
 namespace {
@@ -60,12 +62,14 @@ bool server_is_little_endian(const xcb_setup_t* setup) {
 X11Backend::~X11Backend() {
     if (!c_) return;
     if (xcb_connection_has_error(c_)) {
+        SharedPixels::instance().disconnect();
         xcb_disconnect(c_);
         return;
     }
     windows_.clear();
     clipboard_.reset();
     cursors_.reset();
+    SharedPixels::instance().disconnect();
     // Everything drawn reaches the server before the connection closes.
     std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     xcb_disconnect(c_);
@@ -132,6 +136,10 @@ bool X11Backend::open(std::string& error) {
     gc_ = xcb_generate_id(c_);
     const uint32_t no_exposures = 0;
     xcb_create_gc(c_, gc_, root_, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+    if (shm_) {
+        SharedPixels::instance().connect(c_);
+        set_pixel_memory(&SharedPixels::instance());
+    }
     cursors_ = std::make_unique<Cursors>(c_);
     clipboard_ = std::make_unique<Clipboard>(c_, atoms_, leader_);
     flush();

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backends/x11/x11_shm.h"
+
 namespace plat::x11 {
 
 std::vector<RECT> clip_rects(const std::vector<RECT>& rects, int width, int height) {
@@ -74,6 +76,13 @@ void Presenter::wait_until_read() {
 void Presenter::present(const Surface& pixels, const std::vector<RECT>& rects) {
     const std::vector<RECT> clipped = clip_rects(rects, pixels.width, pixels.height);
     if (clipped.empty()) return;
+    // The layer's own memory is shared with the server: only the rectangles travel.
+    if (const uint32_t shared = SharedPixels::instance().segment_of(pixels.pixels.data())) {
+        release_segment();
+        put_rects(pixels, clipped, shared);
+        xcb_flush(c_);
+        return;
+    }
     const size_t bytes = static_cast<size_t>(pixels.width) * pixels.height * 4;
     if (shm_ && !ensure_segment(bytes)) shm_ = false;
     if (shm_) {
@@ -92,14 +101,18 @@ void Presenter::put_shm(const Surface& pixels, const std::vector<RECT>& rects) {
         for (LONG y = r.top; y < r.bottom; ++y)
             std::memcpy(memory_ + y * pitch + r.left * 4, pixels.row(y) + r.left, span);
     }
+    put_rects(pixels, rects, segment_);
+    read_marker_ = xcb_get_input_focus(c_);
+    read_pending_ = true;
+}
+
+void Presenter::put_rects(const Surface& pixels, const std::vector<RECT>& rects, uint32_t segment) {
     for (const RECT& r : rects)
         xcb_shm_put_image(c_, window_, gc_, static_cast<uint16_t>(pixels.width), static_cast<uint16_t>(pixels.height),
                           static_cast<uint16_t>(r.left), static_cast<uint16_t>(r.top),
                           static_cast<uint16_t>(r.right - r.left), static_cast<uint16_t>(r.bottom - r.top),
                           static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                          0, segment_, 0);
-    read_marker_ = xcb_get_input_focus(c_);
-    read_pending_ = true;
+                          0, segment, 0);
 }
 
 // Each request carries whole rows of one rectangle and stays under the server's request limit.

@@ -1,6 +1,7 @@
-// Putting a window's pixels on the screen: through a MIT-SHM segment the server reads directly
-// when the server shares memory with us, else with plain PutImage requests (a remote display).
-// Only the dirty rectangles travel.
+// Putting a window's pixels on the screen. A large surface's own memory is shared with the
+// server (x11_shm.h), so nothing is copied; a small one is copied into a MIT-SHM segment of the
+// window's; without MIT-SHM (a remote display) the pixels go in plain PutImage requests. Only the
+// dirty rectangles travel.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -30,6 +31,7 @@ private:
     void release_segment();
     void wait_until_read();
     void put_shm(const Surface& pixels, const std::vector<RECT>& rects);
+    void put_rects(const Surface& pixels, const std::vector<RECT>& rects, uint32_t segment);
     void put_plain(const Surface& pixels, const std::vector<RECT>& rects);
 
     xcb_connection_t* c_;

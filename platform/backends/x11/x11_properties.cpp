@@ -42,9 +42,9 @@ bool usable(const IconImage& image) {
            image.argb.size() >= static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
 }
 
-bool has_size(const std::vector<IconImage>& images, int size) {
+bool has_size(const std::vector<IconImage>& images, int width, int height) {
     return std::any_of(images.begin(), images.end(),
-                       [size](const IconImage& i) { return i.width == size && i.height == size; });
+                       [&](const IconImage& i) { return i.width == width && i.height == height; });
 }
 
 // The smallest image at least `size` wide, or null.
@@ -95,10 +95,14 @@ std::vector<uint32_t> net_wm_icon(const std::vector<IconImage>& images) {
     return value;
 }
 
-std::vector<IconImage> with_smaller_sizes(std::vector<IconImage> images) {
-    std::erase_if(images, [](const IconImage& i) { return !usable(i); });
+std::vector<IconImage> with_smaller_sizes(std::vector<IconImage> input) {
+    // One image per size: the first of each, which the caller ranks best.
+    std::vector<IconImage> images;
+    for (IconImage& image : input) {
+        if (usable(image) && !has_size(images, image.width, image.height)) images.push_back(std::move(image));
+    }
     for (int size : kStandardIconSizes) {
-        if (has_size(images, size)) continue;
+        if (has_size(images, size, size)) continue;
         if (const IconImage* source = closest_larger(images, size)) images.push_back(scaled_down(*source, size));
     }
     std::stable_sort(images.begin(), images.end(),

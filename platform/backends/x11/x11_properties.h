@@ -27,8 +27,9 @@ std::array<uint32_t, 5> motif_hints_without_decorations();
 // _NET_WM_ICON: each image as width, height, then its pixels, one CARDINAL each.
 std::vector<uint32_t> net_wm_icon(const std::vector<IconImage>& images);
 
-// The images of the icon plus the smaller standard sizes the desktop shows (48, 32, 24, 16)
-// that the icon lacks, each scaled down from the closest larger image. Largest first.
+// The images of the icon, one per size (the first of each), plus the smaller standard sizes the
+// desktop shows (48, 32, 24, 16) that the icon lacks, each scaled down from the closest larger
+// image. Largest first.
 std::vector<IconImage> with_smaller_sizes(std::vector<IconImage> images);
 
 // WM_CLASS: the instance name then the class name, each ending in a NUL byte.

@@ -118,7 +118,7 @@ class FocusRectTest : public GdiTest, public ::testing::WithParamInterface<RECT>
 TEST_P(FocusRectTest, DottedBorderAndTwiceRestoresEveryPixel) {
     MemoryDc m(24, 24);
     paint_pattern(m);
-    std::vector<uint32_t> before = m.surface.pixels;
+    const plat::PixelVector before = m.surface.pixels;
     const RECT r = GetParam();
     ASSERT_TRUE(DrawFocusRect(m.dc, &r));
     int changed_count = 0;

@@ -180,6 +180,17 @@ TEST(LoadIcon, ProgramIconIsTheDeepestImageWithTransparentCorners) {
     EXPECT_TRUE(DestroyIcon(icon));
 }
 
+// The desktop gets every image of the group; of two images of one size the deeper comes first.
+TEST(LoadIcon, ProgramIconKeepsEveryImageOfItsGroupDeepestFirst) {
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(134));
+    ASSERT_NE(icon, nullptr);
+    const std::vector<plat::gdi::IconPixels> family = plat::gdi::icon_family(icon);
+    ASSERT_EQ(family.size(), 2u);
+    EXPECT_EQ(family[0].argb, plat::gdi::icon_pixels(icon)->argb) << "the 32-bit image first";
+    EXPECT_EQ(family[1].width, 48);
+    EXPECT_TRUE(DestroyIcon(icon));
+}
+
 std::optional<plat::resources::DecodedIcon> program_icon_image(uint16_t id) {
     HMODULE module = GetModuleHandleA(nullptr);
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON);

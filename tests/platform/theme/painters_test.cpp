@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // The pixels of a painted part, for comparing two looks.
-std::vector<uint32_t> paint_arrow(Arrow arrow, PushState state) {
+plat::PixelVector paint_arrow(Arrow arrow, PushState state) {
     MemoryDc m(17, 17, kBlue);
     paint_arrow_button(m.dc, RECT{0, 0, 17, 17}, arrow, state);
     return m.surface.pixels;

@@ -84,6 +84,12 @@ TEST(X11IconSizes, AddTheSmallerStandardSizesLargestFirst) {
     EXPECT_EQ(sizes_of(images), (std::vector<int>{48, 32, 24, 16}));
 }
 
+TEST(X11IconSizes, KeepTheFirstImageOfEachSize) {
+    const auto images = with_smaller_sizes({solid(16, 0xFF0000FF), solid(16, 0xFFFF0000)});
+    ASSERT_EQ(sizes_of(images), (std::vector<int>{16}));
+    EXPECT_EQ(images[0].argb[0], 0xFF0000FFu);
+}
+
 TEST(X11IconSizes, NeverScaleUp) {
     EXPECT_EQ(sizes_of(with_smaller_sizes({solid(20, 0xFF000000)})), (std::vector<int>{20, 16}));
 }

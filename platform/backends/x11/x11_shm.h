@@ -1,0 +1,34 @@
+// Surface memory the X server reads directly: each large surface's pixels are a MIT-SHM segment
+// attached on both sides, so presenting sends only the rectangles' coordinates.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <map>
+
+#include "gdi/pixel_memory.h"
+
+namespace plat::x11 {
+
+class SharedPixels final : public PixelMemory {
+public:
+    // The one lender of the process. It outlives the connection, since surfaces may be freed
+    // after the backend closes; it then only gives the memory back to the kernel.
+    static SharedPixels& instance();
+
+    void connect(xcb_connection_t* c) { c_ = c; }
+    void disconnect() { c_ = nullptr; }
+
+    void* allocate(size_t bytes) override;
+    bool release(void* memory, size_t bytes) override;
+    // The segment holding `memory` (the start of a surface's pixels), 0 when it is in the heap.
+    uint32_t segment_of(const void* memory) const;
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    bool refused_ = false;  // the server could not attach our memory: a remote display
+    bool proven_ = false;   // an attach has worked: later ones are not waited for
+    std::map<const void*, uint32_t> segments_;
+};
+
+}  // namespace plat::x11
