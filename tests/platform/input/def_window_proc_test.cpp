@@ -49,14 +49,17 @@ TEST_F(DefWindowProc, EraseFillsWithTheClassBrushOrReportsNone) {
 class IconBackend : public plat::HeadlessBackend {
 public:
     using HeadlessBackend::HeadlessBackend;
-    void set_icon(plat::SurfaceId id, int width, int height, const std::vector<uint32_t>& argb) override {
-        sizes.push_back(SIZE{width, height});
-        HeadlessBackend::set_icon(id, width, height, argb);
+    void set_icons(plat::SurfaceId id, const std::vector<plat::IconImage>& images) override {
+        std::vector<SIZE> given;
+        for (const plat::IconImage& image : images)
+            given.push_back(SIZE{image.width, image.height});
+        sizes.push_back(given);
     }
-    std::vector<SIZE> sizes;
+    std::vector<std::vector<SIZE>> sizes;  // the sizes of each call's images
 };
 
-TEST_F(DefWindowProc, SetIconReturnsThePreviousAndGivesTheDesktopA32PixelIcon) {
+// The desktop gets the icon's own images, unscaled: it picks the size it shows.
+TEST_F(DefWindowProc, SetIconReturnsThePreviousAndGivesTheDesktopTheIconsImages) {
     auto owned = std::make_unique<IconBackend>(1024, 768);
     IconBackend* backend = owned.get();
     std::string error;
@@ -71,8 +74,9 @@ TEST_F(DefWindowProc, SetIconReturnsThePreviousAndGivesTheDesktopA32PixelIcon) {
     EXPECT_EQ(SendMessageA(main_, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
     EXPECT_EQ(SendMessageA(main_, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(small));
     ASSERT_EQ(backend->sizes.size(), 2u) << "only the big icon reaches the desktop";
-    EXPECT_EQ(backend->sizes[0].cx, 32);
-    EXPECT_EQ(backend->sizes[0].cy, 32);
+    ASSERT_EQ(backend->sizes[0].size(), 1u);
+    EXPECT_EQ(backend->sizes[0][0].cx, 48);
+    EXPECT_EQ(backend->sizes[0][0].cy, 48);
 }
 
 TEST_F(DefWindowProc, CreationTitleAndUnansweredMessages) {
