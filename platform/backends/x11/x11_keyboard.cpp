@@ -46,19 +46,32 @@ Keyboard::~Keyboard() {
     xkb_context_unref(context_);
 }
 
+// Nothing here waits for the server: the extension's presence came with the other start-up
+// answers, and the keymap is read when the first key arrives.
 bool Keyboard::open(xcb_connection_t* connection) {
     connection_ = connection;
-    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &event_base_, nullptr))
-        return false;
-    device_ = xkb_x11_get_core_keyboard_device_id(connection);
-    context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (device_ < 0 || !context_ || !load_keymap()) return false;
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
+    if (!xkb || !xkb->present) return false;
+    event_base_ = xkb->first_event;
+    xcb_discard_reply(connection,
+                      xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION).sequence);
     select_events();
     // Auto-repeat then comes as presses without releases between them.
-    xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
-                             XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0);
+    xcb_discard_reply(connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD,
+                                                           XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
+                                                           XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0)
+                                      .sequence);
     return true;
+}
+
+// The keymap and the current modifier state, read from the server on first use.
+bool Keyboard::ensure_keymap() {
+    if (state_) return true;
+    if (keymap_failed_) return false;
+    if (!context_) context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    device_ = xkb_x11_get_core_keyboard_device_id(connection_);
+    keymap_failed_ = !context_ || device_ < 0 || !load_keymap();
+    return !keymap_failed_;
 }
 
 bool Keyboard::load_keymap() {
@@ -82,13 +95,13 @@ void Keyboard::select_events() {
     const uint16_t map_parts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP |
                                XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS |
                                XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
-    xcb_xkb_select_events(connection_, static_cast<xcb_xkb_device_spec_t>(device_), events, 0, events, map_parts,
-                          map_parts, nullptr);
+    xcb_xkb_select_events(connection_, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, map_parts, map_parts, nullptr);
 }
 
+// Before the keymap is first read there is nothing to update: reading it takes the state as well.
 void Keyboard::handle_xkb_event(const xcb_generic_event_t* event) {
     const auto* any = reinterpret_cast<const XkbAnyEvent*>(event);
-    if (any->device_id != device_) return;
+    if (!state_ || any->device_id != device_) return;
     switch (any->xkb_type) {
         case XCB_XKB_NEW_KEYBOARD_NOTIFY:
         case XCB_XKB_MAP_NOTIFY:
@@ -138,7 +151,7 @@ std::string Keyboard::compose(xkb_keysym_t sym, std::string typed) {
 
 Keyboard::Press Keyboard::press(uint32_t keycode) {
     Press p;
-    if (!state_ || keycode >= down_.size()) return p;
+    if (!ensure_keymap() || keycode >= down_.size()) return p;
     const xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, keycode);
     const xkb_layout_index_t layout = xkb_state_key_get_layout(state_, keycode);
     const xkb_keysym_t* base = nullptr;
@@ -154,7 +167,7 @@ Keyboard::Press Keyboard::press(uint32_t keycode) {
 }
 
 KeyIdentity Keyboard::release(uint32_t keycode) {
-    if (!state_ || keycode >= down_.size()) return {};
+    if (!ensure_keymap() || keycode >= down_.size()) return {};
     down_[keycode] = false;
     const xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, keycode);
     const xkb_layout_index_t layout = xkb_state_key_get_layout(state_, keycode);

@@ -1,6 +1,6 @@
-// The keyboard through xkbcommon: the keymap comes from the server (and again whenever it
-// changes), the modifier state from the server's XKB state events, and the Compose table only
-// once the first dead or compose key is pressed.
+// The keyboard through xkbcommon: the keymap comes from the server when the first key arrives
+// (and again whenever it changes), the modifier state from the server's XKB state events, and the
+// Compose table only once the first dead or compose key is pressed.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -21,7 +21,8 @@ public:
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
 
-    // Sets up XKB on the connection. False when the server has no usable XKB.
+    // Sets up XKB on the connection (the extension must have been prefetched). False when the
+    // server has no XKB.
     bool open(xcb_connection_t* connection);
     uint8_t event_base() const { return event_base_; }
     // An event of the XKB extension (the response type is event_base()).
@@ -37,6 +38,7 @@ public:
 
 private:
     bool load_keymap();
+    bool ensure_keymap();
     void select_events();
     std::string compose(xkb_keysym_t sym, std::string typed);
     bool ensure_compose();
@@ -50,6 +52,7 @@ private:
     xkb_compose_table* compose_table_ = nullptr;  // loaded on the first dead or compose key
     xkb_compose_state* compose_state_ = nullptr;
     bool compose_failed_ = false;
+    bool keymap_failed_ = false;
     std::bitset<256> down_;  // keycodes held, to tell auto-repeat from a new press
 };
 
