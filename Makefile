@@ -30,9 +30,9 @@ test-asan:
 
 bench:
 	@tools/install-deps.sh bench
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release --target benchmarks
-	@bench/run.sh build/release
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench --target benchmarks
+	@bench/run.sh build/bench
 
 screenshots:
 	@tools/install-deps.sh run

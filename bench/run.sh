@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs every benchmark and prints the figures with their ratios.
-# Usage: bench/run.sh BUILD_DIR   (make bench builds the release tree and calls this)
+# Usage: bench/run.sh BUILD_DIR   (make bench builds the bench tree and calls this)
 set -eu
-build=${1:-build/release}
+build=${1:-build/bench}
 for benchmark in "$build"/bench/*_bench; do
   [ -x "$benchmark" ] || continue
   "$benchmark" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
