@@ -5,11 +5,20 @@
 // started again until the budget is spent; the last run is closed and must return 0.
 //
 // VANDRELL_RANDOM_SEED picks the stream (the seed is printed first, so a failure can be
-// replayed); VANDRELL_RANDOM_EVENTS sets how many input actions are given.
+// replayed); VANDRELL_RANDOM_EVENTS sets how many input actions are given. A run that ends without
+// a clean close, or takes no input, fails at once; so does a program that stops asking for input
+// (a watchdog ends the process with the seed). A full-length stream must also have reached the
+// parts it aims at: the dialog, a dropped list, a divider drag and the system menu.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "app/app_state.h"
 #include "program_fixture.h"
@@ -23,8 +32,13 @@ using plat::testing::LiveObjects;
 
 constexpr uint64_t kDefaultSeed = 20261222;
 constexpr uint64_t kDefaultEvents = 100000;
-constexpr uint64_t kCheckEvery = 2000;  // live objects are counted this often
-constexpr int kClosingSteps = 100;      // closing that takes longer than this has failed
+constexpr uint64_t kCheckEvery = 2000;                  // live objects are counted this often
+constexpr int kClosingSteps = 100;                      // closing that takes longer than this has failed
+constexpr auto kStallLimit = std::chrono::seconds(30);  // no step for this long: the program hangs
+// A stream this long must reach each part it aims at at least kMinReached times; shorter streams
+// (replays of a failure) only report what they reached.
+constexpr uint64_t kCoverageEvents = 20000;
+constexpr uint64_t kMinReached = 5;
 const char kDialogTitle[] = "RGB Values";
 
 // Slack over the counts seen when a run starts: the dialog with its nine boxes, an open list,
@@ -78,12 +92,17 @@ public:
     void StartRun() {
         run_base_set_ = false;
         closing_steps_ = 0;
+        had_dialog_ = had_list_ = had_menu_ = was_dragging_ = false;
     }
     uint64_t events_run() const { return events_run_; }
     bool failed() const { return failed_; }
     std::string reached() const;
     LiveObjects first() const { return first_; }
     LiveObjects last() const { return last_; }
+    struct Reached {
+        uint64_t dialogs = 0, lists = 0, drags = 0, system_menus = 0;  // how often each began or ended
+    };
+    Reached reached_counts() const { return reached_; }
 
 private:
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -101,6 +120,7 @@ private:
     bool Close(Screen& s);
     void CheckInvariants();
     void CheckLiveObjects();
+    void CountReached();
     void Fail(const std::string& what);
 
     std::mt19937_64 rng_;
@@ -113,12 +133,41 @@ private:
     LiveObjects run_base_, first_, last_;
     // How many batches found the program in each state, to show the stream reaches them.
     uint64_t in_dialog_ = 0, dragging_ = 0, minimised_ = 0, maximised_ = 0, popup_ = 0;
+    // What the last batch found, to count each dialog, list, drag and menu once.
+    bool had_dialog_ = false, had_list_ = false, had_menu_ = false, was_dragging_ = false;
+    Reached reached_;
 };
 
 std::string RandomInput::reached() const {
-    return "batches with the dialog open " + std::to_string(in_dialog_) + ", dragging " + std::to_string(dragging_) +
-           ", minimised " + std::to_string(minimised_) + ", maximised " + std::to_string(maximised_) +
-           ", a list or menu open " + std::to_string(popup_);
+    return "dialogs opened " + std::to_string(reached_.dialogs) + ", lists dropped " + std::to_string(reached_.lists) +
+           ", drags done " + std::to_string(reached_.drags) + ", system menus opened " +
+           std::to_string(reached_.system_menus) + "; batches with the dialog open " + std::to_string(in_dialog_) +
+           ", dragging " + std::to_string(dragging_) + ", minimised " + std::to_string(minimised_) + ", maximised " +
+           std::to_string(maximised_) + ", a list or menu open " + std::to_string(popup_);
+}
+
+// Whether a visible top-level window of the class is up: "ComboLBox" a dropped list, "#32768"
+// a popup menu (the program's only menu is the system menu).
+bool ShowsPopupOfClass(const char* class_name) {
+    for (HWND w : reliability::top_levels()) {
+        char name[64] = {};
+        GetClassNameA(w, name, sizeof(name));
+        if (IsWindowVisible(w) && std::string(name) == class_name) return true;
+    }
+    return false;
+}
+
+void RandomInput::CountReached() {
+    const bool dialog = DialogWindow() != NULL, list = ShowsPopupOfClass("ComboLBox"),
+               menu = ShowsPopupOfClass("#32768"), dragging = g_dragging != 0;
+    reached_.dialogs += dialog && !had_dialog_;
+    reached_.lists += list && !had_list_;
+    reached_.system_menus += menu && !had_menu_;
+    reached_.drags += was_dragging_ && !dragging;
+    had_dialog_ = dialog;
+    had_list_ = list;
+    had_menu_ = menu;
+    was_dragging_ = dragging;
 }
 
 POINT RandomInput::PointIn(const RECT& rect) {
@@ -319,6 +368,7 @@ bool RandomInput::Step(Screen& s) {
         run_base_set_ = true;
     }
     CheckInvariants();
+    CountReached();
     in_dialog_ += DialogWindow() != NULL;
     dragging_ += g_dragging != 0;
     minimised_ += IsIconic(g_hMainWnd) != 0;
@@ -334,6 +384,49 @@ bool RandomInput::Step(Screen& s) {
     return true;
 }
 
+// Ends the process, naming the seed, when the program stops asking for input: a loop that no
+// longer waits would otherwise spin until the suite's time limit.
+class Watchdog {
+public:
+    explicit Watchdog(std::string replay) : replay_(std::move(replay)), thread_([this] { Watch(); }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Fed(uint64_t events) {
+        events_ = events;
+        last_ = Now();
+    }
+
+private:
+    static int64_t Now() {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return done_; })) {
+            if (Now() - last_ < kStallLimit.count()) continue;
+            std::fprintf(stderr, "random input: the program took no step for %lld s after %llu events; %s\n",
+                         (long long)kStallLimit.count(), (unsigned long long)events_.load(), replay_.c_str());
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
+    }
+
+    std::string replay_;
+    std::atomic<int64_t> last_{Now()};
+    std::atomic<uint64_t> events_{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;  // last: it starts once everything it reads is there
+};
+
 class RandomInputTest : public ProgramTest {};
 
 TEST_F(RandomInputTest, ProgramSurvivesAndKeepsItsInvariants) {
@@ -342,14 +435,19 @@ TEST_F(RandomInputTest, ProgramSurvivesAndKeepsItsInvariants) {
     std::printf("random input: VANDRELL_RANDOM_SEED=%llu VANDRELL_RANDOM_EVENTS=%llu\n", (unsigned long long)seed,
                 (unsigned long long)events);
     std::fflush(stdout);
-    SCOPED_TRACE("VANDRELL_RANDOM_SEED=" + std::to_string(seed));
+    const std::string replay = "VANDRELL_RANDOM_SEED=" + std::to_string(seed);
+    SCOPED_TRACE(replay);
     auto input = std::make_shared<RandomInput>(seed, events);
+    Watchdog watchdog(replay);
     int runs = 0;
     do {
         RestoreProgramDefaults();
         input->StartRun();
         uint64_t before = input->events_run();
-        RunResult result = plat::testing::run_winmain_stream([input](Screen& s) { return input->Step(s); });
+        RunResult result = plat::testing::run_winmain_stream([&](Screen& s) {
+            watchdog.Fed(input->events_run());
+            return input->Step(s);
+        });
         ++runs;
         ASSERT_TRUE(QuitWith(result, 0)) << "run " << runs << " after " << input->events_run() << " events";
         // A run that took no input would be started again for ever.
@@ -364,6 +462,12 @@ TEST_F(RandomInputTest, ProgramSurvivesAndKeepsItsInvariants) {
         input->last().timers, end.windows, end.brushes);
     std::printf("random input: %s\n", input->reached().c_str());
     EXPECT_FALSE(input->failed());
+    if (events < kCoverageEvents) return;
+    const RandomInput::Reached reached = input->reached_counts();
+    EXPECT_GE(reached.dialogs, kMinReached) << input->reached();
+    EXPECT_GE(reached.lists, kMinReached) << input->reached();
+    EXPECT_GE(reached.drags, kMinReached) << input->reached();
+    EXPECT_GE(reached.system_menus, kMinReached) << input->reached();
 }
 
 }  // namespace
