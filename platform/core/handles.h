@@ -89,6 +89,17 @@ public:
         return object;
     }
 
+    // Whether a handle once named an object of this table that is gone now: a stale handle, as
+    // opposed to one that was never given out.
+    bool is_stale(const void* handle) const {
+        if (handle_kind_of(handle) != static_cast<uint32_t>(kind_)) return false;
+        uint32_t bits = handle_bits(handle);
+        uint32_t index = bits & kHandleIndexMask;
+        uint32_t generation = (bits >> kHandleGenerationShift) & kHandleGenerationMask;
+        if (index >= slots_.size() || generation == 0) return false;
+        const Slot& slot = slots_[index];
+        return generation < slot.generation || (generation == slot.generation && !slot.object);
+    }
     size_t live_count() const { return live_; }
     HandleKind kind() const { return kind_; }
 

@@ -32,6 +32,9 @@ size_t live_dc_count();
 size_t live_brush_count();
 size_t live_font_count();
 size_t live_icon_count();
+// How many DeleteObject calls were given a handle whose object had already been deleted: a
+// program that deletes an object twice, or keeps using a handle after deleting it.
+size_t stale_delete_count();
 
 // Frees every DC and every object a program made (brushes, fonts, icons); stock objects,
 // system-color brushes and the default icon stay. For tests.

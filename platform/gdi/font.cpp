@@ -136,6 +136,9 @@ size_t font_count() {
 size_t live_font_count() {
     return font_count();
 }
+bool is_stale_font(HFONT font) {
+    return fonts().is_stale(font);
+}
 
 }  // namespace plat::gdi
 

@@ -20,6 +20,8 @@ FaceAtSize& face_of(HFONT font);
 bool delete_font(HFONT font);  // DeleteObject for fonts that are not permanent
 HFONT stock_font(int index);   // SYSTEM_FONT, DEFAULT_GUI_FONT; null otherwise
 void reset_fonts();
+// Whether the handle named a font that has been deleted.
+bool is_stale_font(HFONT font);
 size_t font_count();  // fonts a program made
 
 }  // namespace plat::gdi

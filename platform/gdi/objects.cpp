@@ -17,6 +17,7 @@ namespace plat::gdi {
 namespace {
 
 constexpr int kSysColorCount = COLOR_MENUBAR + 1;
+size_t g_stale_deletes = 0;  // DeleteObject calls on handles whose object was already gone
 
 HandleTable<Brush>& brushes() {
     static HandleTable<Brush> table(HandleKind::Brush);
@@ -135,7 +136,35 @@ size_t live_brush_count() {
     return brushes().live_count() - permanent_brushes();
 }
 
+size_t stale_delete_count() {
+    return g_stale_deletes;
+}
+
+namespace {
+
+BOOL delete_object(HGDIOBJ object) {
+    switch (static_cast<HandleKind>(handle_kind_of(object))) {
+        case HandleKind::Brush:
+            return delete_brush(static_cast<HBRUSH>(object));
+        case HandleKind::Font:
+            if (!find_font(static_cast<HFONT>(object))) return FALSE;
+            if (is_selected_anywhere(object)) return FALSE;
+            return delete_font(static_cast<HFONT>(object)) ? TRUE : FALSE;
+        case HandleKind::Pen:
+            return find_pen(static_cast<HPEN>(object)) ? TRUE : FALSE;  // only stock pens exist
+        default:
+            return FALSE;
+    }
+}
+
+bool is_stale_object(HGDIOBJ object) {
+    return brushes().is_stale(object) || is_stale_font(static_cast<HFONT>(object));
+}
+
+}  // namespace
+
 void reset_objects() {
+    g_stale_deletes = 0;
     reset_dcs();
     reset_brushes();
     reset_fonts();
@@ -157,18 +186,9 @@ HGDIOBJ WINAPI GetStockObject(int index) {
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
-    switch (static_cast<plat::HandleKind>(plat::handle_kind_of(object))) {
-        case plat::HandleKind::Brush:
-            return plat::gdi::delete_brush(static_cast<HBRUSH>(object));
-        case plat::HandleKind::Font:
-            if (!plat::gdi::find_font(static_cast<HFONT>(object))) return FALSE;
-            if (plat::gdi::is_selected_anywhere(object)) return FALSE;
-            return plat::gdi::delete_font(static_cast<HFONT>(object)) ? TRUE : FALSE;
-        case plat::HandleKind::Pen:
-            return plat::gdi::find_pen(static_cast<HPEN>(object)) ? TRUE : FALSE;  // only stock pens exist
-        default:
-            return FALSE;
-    }
+    if (plat::gdi::delete_object(object)) return TRUE;
+    if (plat::gdi::is_stale_object(object)) ++plat::gdi::g_stale_deletes;
+    return FALSE;
 }
 
 int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {

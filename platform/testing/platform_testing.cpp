@@ -28,6 +28,7 @@ LiveObjects live_objects() {
     live.timers = live_timer_count();
     HeadlessBackend* headless = headless_backend();
     live.surfaces = headless ? headless->surface_count() : 0;
+    live.stale_deletes = gdi::stale_delete_count();
     return live;
 }
 

@@ -23,6 +23,8 @@ struct LiveObjects {
     size_t menus = 0;
     size_t timers = 0;
     size_t surfaces = 0;  // top-level windows known to the backend
+    // Not an object: how many DeleteObject calls got a handle whose object was already deleted.
+    size_t stale_deletes = 0;
 };
 LiveObjects live_objects();
 

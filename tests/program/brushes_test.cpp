@@ -53,6 +53,7 @@ TEST_P(BrushTest, ClosingReleasesTheHeaderBrushOnce) {
     EXPECT_TRUE(QuitWith(result, 0));
     EXPECT_EQ(g_hHeaderBrush, nullptr);
     EXPECT_EQ(live_objects().brushes, running - 1);
+    EXPECT_EQ(live_objects().stale_deletes, 0u) << "a path deleted the header brush twice";
     EXPECT_EQ(plat::testing::screen().find_window("Vandrell window with dynamic color changing"), nullptr);
 }
 

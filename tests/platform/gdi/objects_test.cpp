@@ -73,6 +73,29 @@ TEST_F(ObjectsTest, DeleteObjectRefusesWhatIsNoObject) {
         EXPECT_FALSE(DeleteObject(bad));
     }
     EXPECT_EQ(gdi::live_icon_count(), 1u);
+    EXPECT_EQ(gdi::stale_delete_count(), 0u) << "none of them ever named a deleted object";
+}
+
+// A second delete of a brush or a font is counted, even once its slot holds a newer object;
+// failed deletes of live objects (a selected brush) are not.
+TEST_F(ObjectsTest, DeletingADeletedObjectIsCounted) {
+    MemoryDc m(2, 2);
+    HBRUSH brush = CreateSolidBrush(RGB(4, 4, 4));
+    HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Shell Dlg");
+    HGDIOBJ old = SelectObject(m.dc, brush);
+    EXPECT_FALSE(DeleteObject(brush));
+    EXPECT_EQ(gdi::stale_delete_count(), 0u);
+    SelectObject(m.dc, old);
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteObject(font));
+    HBRUSH newer = CreateSolidBrush(RGB(5, 5, 5));  // may take the deleted brush's slot
+    EXPECT_FALSE(DeleteObject(brush));
+    EXPECT_FALSE(DeleteObject(font));
+    EXPECT_EQ(gdi::stale_delete_count(), 2u);
+    EXPECT_TRUE(DeleteObject(newer));
+    EXPECT_EQ(gdi::stale_delete_count(), 2u);
+    gdi::reset_objects();
+    EXPECT_EQ(gdi::stale_delete_count(), 0u);
 }
 
 struct StockCase {
