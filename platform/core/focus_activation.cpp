@@ -128,9 +128,10 @@ extern "C" HWND WINAPI GetActiveWindow(void) {
     return state().active ? state().active->handle : nullptr;
 }
 
+// A window this thread did not make leaves it with no active window; the null window is one.
 extern "C" HWND WINAPI SetActiveWindow(HWND hwnd) {
-    plat::Window* window = plat::window_or_fail(hwnd);
-    if (!window) return nullptr;
+    plat::Window* window = hwnd ? plat::window_or_fail(hwnd) : nullptr;
+    if (!window && hwnd) return nullptr;
     HWND previous = GetActiveWindow();
     plat::activate_window(window, WA_ACTIVE);
     return previous;

@@ -4,6 +4,7 @@
 // A DC is clipped by one rectangle, so it cannot leave out the children of a WS_CLIPCHILDREN
 // window. Such a window's DC keeps a copy of the pixels under its children and puts them back
 // when it is released, which shows the same result.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -27,7 +28,7 @@ struct LentDc {
 };
 
 std::map<HDC, LentDc> g_lent_dcs;  // DCs handed out by GetDC, GetWindowDC and BeginPaint
-Surface g_screen_scratch;          // what GetDC(NULL) draws into: nothing shows
+Surface g_screen_copy;             // what a DC for the whole screen draws into: nothing shows
 
 SavedPixels save_pixels(const Surface& s, const RECT& r) {
     SavedPixels saved{r, {}};
@@ -169,6 +170,71 @@ Window* find_paint(Window* w) {
     return nullptr;
 }
 
+// Sends the WM_NCPAINT and WM_ERASEBKGND a window and its descendants are owed, leaving their
+// WM_PAINT for its usual time (RDW_ERASENOW).
+void erase_tree_now(HWND hwnd) {
+    Window* w = window_from_handle(hwnd);
+    if (!w || !is_showing(w)) return;
+    if (w->needs_nc_paint) {
+        w->needs_nc_paint = false;
+        send_message(w, WM_NCPAINT, 1, 0);
+    }
+    if ((w = window_from_handle(hwnd)) && w->needs_erase && !is_empty_rect(w->update)) {
+        w->needs_erase = false;
+        if (HDC hdc = client_dc(w, &w->update)) {
+            send_message(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            give_back_dc(hdc);
+        }
+    }
+    if (!(w = window_from_handle(hwnd))) return;
+    std::vector<HWND> children;
+    for (Window* c : w->children)
+        children.push_back(c->handle);
+    for (HWND c : children)
+        erase_tree_now(c);
+}
+
+// What a null window means to InvalidateRect and ValidateRect: every window is invalidated and
+// redrawn, its frame and background before the call returns, its client at the next WM_PAINT.
+void redraw_every_window() {
+    std::vector<HWND> tops;
+    for (Window* top : top_level_windows()) {
+        tops.push_back(top->handle);
+        mark(top, nullptr, true, ChildMode::All);
+        for_each_in_tree(top, [](Window* w) { invalidate_nonclient(w); });
+    }
+    for (HWND h : tops)
+        erase_tree_now(h);
+}
+
+// The screen as the windows on it show it, bottom to top, for a DC of the whole screen to read.
+void copy_screen(Surface& copy) {
+    SIZE size = has_backend() ? backend().screen_size() : SIZE{1, 1};
+    copy.resize(std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1));
+    std::fill(copy.pixels.begin(), copy.pixels.end(), 0u);
+    const std::vector<Window*>& tops = top_level_windows();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* top = *it;
+        if (!top->surface || !is_showing(top)) continue;
+        RECT on_screen = window_rect_on_screen(top);
+        RECT surface = offset_rect(top->surface->bounds(), on_screen.left, on_screen.top);
+        RECT shown = intersect_rects(intersect_rects(on_screen, surface), copy.bounds());
+        for (int y = shown.top; y < shown.bottom; ++y) {
+            const uint32_t* from = top->surface->row(y - on_screen.top) + (shown.left - on_screen.left);
+            std::copy_n(from, width_of(shown), copy.row(y) + shown.left);
+        }
+    }
+}
+
+// GetDC and GetWindowDC of no window: a DC for the entire screen. It reads what the screen shows
+// when it was taken; what is drawn into it shows nowhere, since no window of ours owns the screen.
+HDC screen_dc() {
+    copy_screen(g_screen_copy);
+    HDC hdc = gdi::create_dc(gdi::DcTarget{&g_screen_copy, POINT{0, 0}, g_screen_copy.bounds(), nullptr});
+    if (hdc) g_lent_dcs[hdc] = LentDc{nullptr, &g_screen_copy, {}};
+    return hdc;
+}
+
 void paint_tree(HWND hwnd, bool force) {
     Window* w = window_from_handle(hwnd);
     if (!w || !is_showing(w)) return;
@@ -306,10 +372,7 @@ using namespace plat;
 
 extern "C" BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     if (!hwnd) {
-        for_each_window([](Window* w) {
-            mark(w, nullptr, true, ChildMode::None);
-            invalidate_nonclient(w);
-        });
+        redraw_every_window();
         return TRUE;
     }
     Window* w = window_or_fail(hwnd);
@@ -318,9 +381,10 @@ extern "C" BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return TRUE;
 }
 
+// A null window does not validate anything: as documented, it redraws every window.
 extern "C" BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
     if (!hwnd) {
-        for_each_window([](Window* w) { validate(w, nullptr); });
+        redraw_every_window();
         return TRUE;
     }
     Window* w = window_or_fail(hwnd);
@@ -344,10 +408,13 @@ extern "C" BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
     return pending ? TRUE : FALSE;
 }
 
+// A null window is the desktop. It draws nothing of its own, and its children, the top-level
+// windows, take part only with RDW_ALLCHILDREN, since it clips them.
 extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, void* region, UINT flags) {
     Window* w = hwnd ? window_or_fail(hwnd) : desktop_window();
     if (!w) return FALSE;
-    std::vector<Window*> targets = w == desktop_window() ? top_level_windows() : std::vector<Window*>{w};
+    std::vector<Window*> targets{w};
+    if (w == desktop_window()) targets = (flags & RDW_ALLCHILDREN) ? top_level_windows() : std::vector<Window*>{};
     for (Window* t : targets) {
         ChildMode mode = (flags & RDW_ALLCHILDREN) ? ChildMode::All : mode_for_children_of(t, ChildMode::Unclipped);
         if (flags & RDW_INVALIDATE) mark(t, rect, (flags & RDW_ERASE) != 0, mode);
@@ -356,13 +423,15 @@ extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, void* region, U
         if (flags & RDW_VALIDATE) validate(t, rect);
         if ((flags & RDW_VALIDATE) && (flags & RDW_ALLCHILDREN)) validate_all(t);
     }
-    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
-        std::vector<HWND> handles;
-        handles.reserve(targets.size());
-        for (Window* t : targets)
-            handles.push_back(t->handle);
-        for (HWND h : handles)
+    std::vector<HWND> handles;
+    handles.reserve(targets.size());
+    for (Window* t : targets)
+        handles.push_back(t->handle);
+    for (HWND h : handles) {
+        if (flags & RDW_UPDATENOW)
             paint_tree(h, true);
+        else if (flags & RDW_ERASENOW)
+            erase_tree_now(h);
     }
     return TRUE;
 }
@@ -409,17 +478,13 @@ extern "C" BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 }
 
 extern "C" HDC WINAPI GetDC(HWND hwnd) {
-    if (!hwnd || hwnd == GetDesktopWindow()) {
-        if (g_screen_scratch.pixels.empty()) g_screen_scratch.resize(1, 1);
-        HDC hdc = gdi::create_dc(gdi::DcTarget{&g_screen_scratch, POINT{0, 0}, RECT{0, 0, 0, 0}, nullptr});
-        if (hdc) g_lent_dcs[hdc] = LentDc{nullptr, &g_screen_scratch, {}};
-        return hdc;
-    }
+    if (!hwnd || hwnd == GetDesktopWindow()) return screen_dc();
     Window* w = window_or_fail(hwnd);
     return w ? client_dc(w, nullptr) : nullptr;
 }
 
 extern "C" HDC WINAPI GetWindowDC(HWND hwnd) {
+    if (!hwnd || hwnd == GetDesktopWindow()) return screen_dc();
     Window* w = window_or_fail(hwnd);
     return w ? window_dc(w) : nullptr;
 }

@@ -86,6 +86,9 @@ struct RunOptions {
     PlatformOptions platform;
     int cmd_show = SW_SHOWDEFAULT;
     HINSTANCE module = nullptr;  // the instance WinMain gets; null: the executable's own module
+    // Runs on the fresh platform just before WinMain, to put something there first: another
+    // program's window, or a class under a name the program means to register.
+    std::function<void()> before_winmain;
 };
 
 // How a run ended. A scenario that closes the program expects Quit; one that only looks expects

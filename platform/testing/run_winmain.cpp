@@ -29,6 +29,7 @@ void clean_up_after_run() {
 // returned, whether some were never reached.
 RunResult run(const StepSource& next, const std::function<bool()>& steps_left, const RunOptions& options) {
     reset_platform(options.platform);
+    if (options.before_winmain) options.before_winmain();
     RunResult result;
     bool steps_out = false;
     set_idle_hook([&] {

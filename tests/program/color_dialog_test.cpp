@@ -368,6 +368,54 @@ TEST_F(ProgramTest, ReopeningShowsTheStoredIntegerUnchanged) {
                                          }})));
 }
 
+// Another program's window on the same screen, counting what it is asked to draw.
+int g_bystanderDraws = 0;
+
+LRESULT CALLBACK BystanderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND) ++g_bystanderDraws;
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// Registered first under the right pane's class name, it makes the pane's creation fail.
+LRESULT CALLBACK RefusingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) return -1;
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void RegisterProc(const char* name, WNDPROC proc) {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = name;
+    RegisterClassExA(&wc);
+}
+
+// Without the right pane, Submit repaints the windows there are and asks nothing of any other
+// window on the screen.
+TEST_F(ProgramTest, SubmitWithoutTheRightPaneRedrawsNoOtherWindow) {
+    RunOptions options;
+    options.before_winmain = [] {
+        RegisterProc("Right Window", RefusingProc);
+        RegisterProc("Bystander", BystanderProc);
+        CreateWindowExA(0, "Bystander", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 60, NULL, NULL,
+                        GetModuleHandleA(NULL), NULL);
+    };
+    EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen&) {
+                                             ASSERT_EQ(g_hRightPane, nullptr);
+                                             ASSERT_NE(g_hLeftPane, nullptr);
+                                             g_bystanderDraws = 0;
+                                         },
+                                         OpenDialog(), SetInto(0, "5"), SetInto(3, "7"), Submit(),
+                                         [](Screen& s) {
+                                             EXPECT_EQ(Dialog(s), nullptr);
+                                             EXPECT_EQ(MainSeen(s), RGB(5, 233, 216));
+                                             EXPECT_EQ(LeftSeen(s), RGB(7, 255, 255));
+                                             EXPECT_EQ(g_bystanderDraws, 0) << "another program's window was redrawn";
+                                         }},
+                                        options)));
+}
+
 // Settings changed behind the windows' backs show only once Submit invalidates all three.
 TEST_F(ProgramTest, SubmitWithoutChangesRepaintsAllThreeWindows) {
     EXPECT_TRUE(StepsRanOut(run_winmain({[](Screen&) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+#include "resource.h"
 #include "testing/platform_testing.h"
 
 namespace {
@@ -45,6 +47,11 @@ const char* BadName(Bad bad) {
     return "?";
 }
 
+template <class T>
+std::string NameOf(const ::testing::TestParamInfo<T>& param) {
+    return param.param.name;
+}
+
 // A value no table handed out: the top four bits name no kind of handle.
 template <class H>
 H Forged() {
@@ -56,15 +63,42 @@ public:
     World();
     ~World();
     Handles good;
-    HWND button = NULL, combo = NULL, list = NULL;
+    HWND button = NULL, combo = NULL, list = NULL, scroll = NULL;
     Handles Get(Bad bad) const;
 
 private:
     Handles destroyed_;
 };
 
+// What the host windows were sent while a check listened, for the checks of what a call sends.
+struct Heard {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+};
+std::vector<Heard> g_heard;
+bool g_listening = false;
+
 LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (g_listening) g_heard.push_back({hwnd, msg, wParam});
     return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+int HeardCount(HWND hwnd, UINT msg) {
+    int count = 0;
+    for (const Heard& h : g_heard)
+        count += h.hwnd == hwnd && h.msg == msg;
+    return count;
+}
+
+// Runs `fn` with the hosts listening, forgetting what they heard before.
+template <class Fn>
+auto Listening(Fn&& fn) {
+    g_heard.clear();
+    g_listening = true;
+    auto result = fn();
+    g_listening = false;
+    return result;
 }
 
 HWND MakeHost(const char* title) {
@@ -88,6 +122,8 @@ World::World() {
                             (HMENU)(INT_PTR)8, wc.hInstance, NULL);
     list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE, 100, 40, 80, 100, good.window, (HMENU)(INT_PTR)9,
                            wc.hInstance, NULL);
+    scroll = CreateWindowExA(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 200, 40, 17, 100, good.window,
+                             (HMENU)(INT_PTR)10, wc.hInstance, NULL);
     for (const char* item : {"alpha", "beta"}) {
         SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)item);
         SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)item);
@@ -146,6 +182,16 @@ struct Row {
     Misuse call;
 };
 
+// One row with one kind of bad handle: only the kinds that are misuse for the row.
+struct MisuseCase {
+    const Row* row;
+    Bad bad;
+};
+
+void PrintTo(const MisuseCase& c, std::ostream* out) {
+    *out << c.row->name << " with a " << BadName(c.bad) << " handle";
+}
+
 constexpr COLORREF kInvalidColor = CLR_INVALID;
 
 INT_PTR CALLBACK NoDialog(HWND, UINT, WPARAM, LPARAM) {
@@ -156,8 +202,7 @@ INT_PTR CALLBACK NoDialog(HWND, UINT, WPARAM, LPARAM) {
 const Row kRows[] = {
     // Windows and classes.
     {"GetClassNameA", false, [](const Handles& b, const World&) { char t[8] = "x"; return GetClassNameA(b.window, t, 8) == 0; }},
-    {"CreateWindowExA_parent", false, [](const Handles& b, const World& w) {
-        if (!b.window) return true;  // a null parent makes a top-level window
+    {"CreateWindowExA_parent", true, [](const Handles& b, const World& w) {
         return CreateWindowExA(0, "Button", "", WS_CHILD, 0, 0, 5, 5, b.window, NULL, w.good.instance, NULL) == NULL; }},
     {"DestroyWindow", false, [](const Handles& b, const World&) { return DestroyWindow(b.window) == FALSE; }},
     {"IsWindow", false, [](const Handles& b, const World&) { return IsWindow(b.window) == FALSE; }},
@@ -200,7 +245,7 @@ const Row kRows[] = {
     {"SendMessageA", false, [](const Handles& b, const World&) { return SendMessageA(b.window, WM_GETTEXTLENGTH, 0, 0) == 0; }},
     {"DefWindowProcA", false, [](const Handles& b, const World&) { return DefWindowProcA(b.window, WM_GETTEXTLENGTH, 0, 0) == 0; }},
     {"CallWindowProcA_null_proc", false, [](const Handles& b, const World& w) { return CallWindowProcA(NULL, w.good.window, WM_NULL, 0, 0) == 0; }},
-    {"GetMessageA_window", false, [](const Handles& b, const World&) { MSG m; return b.window == NULL || GetMessageA(&m, b.window, 0, 0) == -1; }},
+    {"GetMessageA_window", true, [](const Handles& b, const World&) { MSG m; return GetMessageA(&m, b.window, 0, 0) == -1; }},
     {"PeekMessageA_window", true, [](const Handles& b, const World&) { MSG m; return PeekMessageA(&m, b.window, 0, 0, PM_REMOVE) == FALSE; }},
     {"DispatchMessageA", false, [](const Handles& b, const World&) { MSG m = {b.window, WM_GETTEXTLENGTH, 0, 0, 0, {0, 0}}; return DispatchMessageA(&m) == 0; }},
     // Input, focus, timers and the caret.
@@ -334,30 +379,204 @@ const PointerRow kPointerRows[] = {
 };
 // clang-format on
 
-template <class T>
-std::string NameOf(const ::testing::TestParamInfo<T>& param) {
-    return param.param.name;
+// Every row with every kind of bad handle, less the null handle where it has a meaning of its
+// own (NullMeaningTest checks that meaning).
+std::vector<MisuseCase> MisuseCases() {
+    std::vector<MisuseCase> cases;
+    for (const Row& row : kRows)
+        for (Bad bad : {Bad::Null, Bad::Destroyed, Bad::WrongKind, Bad::Forged})
+            if (bad != Bad::Null || !row.null_is_valid) cases.push_back({&row, bad});
+    return cases;
 }
 
-class MisuseTest : public ::testing::TestWithParam<std::tuple<Row, Bad>> {};
+class MisuseTest : public ::testing::TestWithParam<MisuseCase> {};
 
 TEST_P(MisuseTest, ReturnsTheFailureValue) {
-    const Row& row = std::get<0>(GetParam());
-    Bad bad = std::get<1>(GetParam());
-    if (bad == Bad::Null && row.null_is_valid) GTEST_SKIP() << "a null handle is meaningful here";
+    const MisuseCase& c = GetParam();
     World world;
-    EXPECT_TRUE(row.call(world.Get(bad), world)) << row.name << " with a " << BadName(bad) << " handle";
+    EXPECT_TRUE(c.row->call(world.Get(c.bad), world)) << ::testing::PrintToString(c);
     EXPECT_TRUE(IsWindow(world.good.window)) << "the good window survives";
 }
 
-std::string RowName(const ::testing::TestParamInfo<std::tuple<Row, Bad>>& info) {
-    return std::string(std::get<0>(info.param).name) + "_" + BadName(std::get<1>(info.param));
+std::string MisuseCaseName(const ::testing::TestParamInfo<MisuseCase>& info) {
+    return std::string(info.param.row->name) + "_" + BadName(info.param.bad);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEntryPoint, MisuseTest,
-                         ::testing::Combine(::testing::ValuesIn(kRows),
-                                            ::testing::Values(Bad::Null, Bad::Destroyed, Bad::WrongKind, Bad::Forged)),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(EveryEntryPoint, MisuseTest, ::testing::ValuesIn(MisuseCases()), MisuseCaseName);
+
+// What the null handle means where it means something, as the native platform documents it.
+struct MeaningRow {
+    const char* name;
+    std::function<void(World&)> check;
+};
+
+// InvalidateRect and ValidateRect of no window: every window, not only this program's, is
+// invalidated and redrawn; its frame and background before the call returns, its client with
+// the next WM_PAINT.
+void RedrawsEveryWindow(World& w, BOOL (*call)()) {
+    HWND other = MakeHost("Another program");
+    plat::testing::pump();
+    EXPECT_TRUE(Listening(call));
+    RECT update;
+    for (HWND host : {w.good.window, other}) {
+        EXPECT_EQ(HeardCount(host, WM_NCPAINT), 1) << "the frame, before the call returned";
+        EXPECT_EQ(HeardCount(host, WM_ERASEBKGND), 1) << "the background, before the call returned";
+        EXPECT_EQ(HeardCount(host, WM_PAINT), 0) << "the client waits for its WM_PAINT";
+        EXPECT_TRUE(GetUpdateRect(host, &update, FALSE));
+    }
+    EXPECT_TRUE(GetUpdateRect(w.button, &update, FALSE)) << "children are redrawn too";
+    Listening([] {
+        plat::testing::pump();
+        return 0;
+    });
+    EXPECT_EQ(HeardCount(w.good.window, WM_PAINT), 1);
+    EXPECT_EQ(HeardCount(other, WM_PAINT), 1);
+    DestroyWindow(other);
+}
+
+// GetDC and GetWindowDC of no window: a DC for the entire screen, which reads what it shows.
+void CoversTheScreen(World& w, HDC (*get)(HWND)) {
+    plat::testing::pump();
+    HDC screen = get(NULL);
+    ASSERT_NE(screen, nullptr);
+    SIZE size = plat::testing::screen().size();
+    EXPECT_NE(GetPixel(screen, size.cx - 1, size.cy - 1), CLR_INVALID) << "the last pixel of the screen";
+    EXPECT_EQ(GetPixel(screen, size.cx, 0), CLR_INVALID) << "the first pixel past it";
+    RECT host;
+    GetWindowRect(w.good.window, &host);
+    for (POINT p : {POINT{host.left + 40, host.top + 10}, POINT{host.left + 150, host.top + 120}})
+        EXPECT_EQ(GetPixel(screen, p.x, p.y), plat::testing::screen().pixel(p.x, p.y)) << p.x << ", " << p.y;
+    EXPECT_EQ(ReleaseDC(NULL, screen), 1);
+}
+
+MSG Taken(HWND filter, UINT msg) {
+    MSG m = {};
+    EXPECT_TRUE(PeekMessageA(&m, filter, msg, msg, PM_REMOVE)) << "message " << msg;
+    return m;
+}
+
+// clang-format off
+const MeaningRow kMeaningRows[] = {
+    {"InvalidateRect_redraws_every_window", [](World& w) { RedrawsEveryWindow(w, [] { return InvalidateRect(NULL, NULL, TRUE); }); }},
+    {"ValidateRect_redraws_every_window", [](World& w) { RedrawsEveryWindow(w, [] { return ValidateRect(NULL, NULL); }); }},
+    {"RedrawWindow_redraws_the_desktop", [](World& w) {
+        plat::testing::pump();
+        RECT update;
+        EXPECT_TRUE(RedrawWindow(NULL, NULL, NULL, RDW_INVALIDATE | RDW_ERASE));
+        EXPECT_FALSE(GetUpdateRect(w.good.window, &update, FALSE)) << "the desktop clips its children";
+        EXPECT_TRUE(RedrawWindow(NULL, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN));
+        EXPECT_TRUE(GetUpdateRect(w.good.window, &update, FALSE));
+        EXPECT_TRUE(GetUpdateRect(w.button, &update, FALSE));
+        EXPECT_EQ(Listening([] { return RedrawWindow(NULL, NULL, NULL, RDW_ALLCHILDREN | RDW_UPDATENOW); }), TRUE);
+        EXPECT_EQ(HeardCount(w.good.window, WM_PAINT), 1) << "painted before the call returned";
+    }},
+    {"GetDC_is_the_screen", [](World& w) { CoversTheScreen(w, GetDC); }},
+    {"GetWindowDC_is_the_screen", [](World& w) { CoversTheScreen(w, GetWindowDC); }},
+    {"SetActiveWindow_leaves_none_active", [](World& w) {
+        SetActiveWindow(w.good.window);
+        ASSERT_EQ(GetActiveWindow(), w.good.window);
+        EXPECT_EQ(Listening([] { return SetActiveWindow(NULL); }), w.good.window) << "the window active before";
+        EXPECT_EQ(GetActiveWindow(), nullptr);
+        EXPECT_EQ(GetFocus(), nullptr);
+        ASSERT_EQ(HeardCount(w.good.window, WM_ACTIVATE), 1);
+        for (const Heard& h : g_heard) {
+            if (h.msg != WM_ACTIVATE) continue;
+            EXPECT_EQ(LOWORD(h.wParam), WA_INACTIVE);
+        }
+    }},
+    {"SetFocus_ignores_keystrokes", [](World& w) {
+        SetFocus(w.button);
+        EXPECT_EQ(SetFocus(NULL), w.button) << "the window that had the focus";
+        EXPECT_EQ(GetFocus(), nullptr);
+    }},
+    {"MapWindowPoints_maps_from_the_screen", [](World& w) {
+        POINT origin = {0, 0};
+        ClientToScreen(w.good.window, &origin);
+        POINT p = {origin.x + 5, origin.y + 7};
+        int moved = MapWindowPoints(NULL, w.good.window, &p, 1);
+        EXPECT_EQ(p.x, 5);
+        EXPECT_EQ(p.y, 7);
+        EXPECT_EQ((short)LOWORD(moved), -origin.x);
+        EXPECT_EQ((short)HIWORD(moved), -origin.y);
+        MapWindowPoints(w.good.window, NULL, &p, 1);
+        EXPECT_EQ(p.x, origin.x + 5) << "and to it";
+    }},
+    {"PostMessageA_posts_to_the_thread", [](World&) {
+        EXPECT_TRUE(PostMessageA(NULL, WM_USER + 5, 7, 9));
+        MSG m = Taken((HWND)-1, WM_USER + 5);
+        EXPECT_EQ(m.hwnd, nullptr);
+        EXPECT_EQ(m.wParam, 7u);
+        EXPECT_EQ(m.lParam, 9);
+    }},
+    {"PeekMessageA_takes_every_window_and_the_thread", [](World& w) {
+        PostMessageA(w.button, WM_USER + 1, 0, 0);
+        PostMessageA(NULL, WM_USER + 2, 0, 0);
+        EXPECT_EQ(Taken(NULL, WM_USER + 1).hwnd, w.button);
+        EXPECT_EQ(Taken(NULL, WM_USER + 2).hwnd, nullptr);
+    }},
+    {"GetMessageA_takes_every_window_and_the_thread", [](World& w) {
+        PostMessageA(w.button, WM_USER + 1, 0, 0);
+        PostMessageA(NULL, WM_USER + 2, 0, 0);
+        MSG m = {};
+        EXPECT_EQ(GetMessageA(&m, NULL, WM_USER + 1, WM_USER + 2), TRUE);
+        EXPECT_EQ(m.hwnd, w.button);
+        EXPECT_EQ(GetMessageA(&m, NULL, WM_USER + 1, WM_USER + 2), TRUE);
+        EXPECT_EQ(m.hwnd, nullptr);
+    }},
+    {"SetTimer_makes_a_thread_timer", [](World&) {
+        UINT_PTR id = SetTimer(NULL, 0, 10, NULL);
+        ASSERT_NE(id, 0u);
+        plat::testing::screen().advance_time(20);
+        MSG m = Taken((HWND)-1, WM_TIMER);
+        EXPECT_EQ(m.hwnd, nullptr);
+        EXPECT_EQ(m.wParam, id);
+        EXPECT_TRUE(KillTimer(NULL, id));
+    }},
+    {"CreateWindowExA_makes_a_top_level_window", [](World& w) {
+        HWND top = CreateWindowExA(0, "Misuse Host", "top", WS_POPUP, 0, 0, 5, 5, NULL, NULL, w.good.instance, NULL);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(GetParent(top), nullptr);
+        EXPECT_EQ(GetAncestor(top, GA_ROOT), top);
+        DestroyWindow(top);
+    }},
+    {"LoadIconA_loads_the_system_icons", [](World&) {
+        EXPECT_NE(LoadIconA(NULL, IDI_APPLICATION), nullptr);
+        EXPECT_EQ(LoadIconA(NULL, MAKEINTRESOURCEA(1)), nullptr) << "1 names no system icon";
+    }},
+    {"LoadCursorA_loads_the_system_cursors", [](World&) {
+        EXPECT_NE(LoadCursorA(NULL, IDC_ARROW), nullptr);
+        EXPECT_NE(LoadCursorA(NULL, IDC_SIZEWE), LoadCursorA(NULL, IDC_ARROW));
+        EXPECT_EQ(LoadCursorA(NULL, MAKEINTRESOURCEA(1)), nullptr) << "1 names no system cursor";
+    }},
+    {"FindResourceA_searches_the_executable", [](World&) {
+        HRSRC found = FindResourceA(NULL, MAKEINTRESOURCEA(IDD_RGB_VALUES), RT_DIALOG);
+        EXPECT_NE(found, nullptr);
+        EXPECT_EQ(found, FindResourceA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_RGB_VALUES), RT_DIALOG));
+    }},
+};
+// clang-format on
+
+// Every row of the misuse table whose null handle has a meaning has its check here.
+TEST(NullMeaningTable, CoversEveryRowWhereNullMeansSomething) {
+    for (const Row& row : kRows) {
+        if (!row.null_is_valid) continue;
+        std::string prefix = std::string(row.name).substr(0, std::string(row.name).find('_')) + "_";
+        bool checked = false;
+        for (const MeaningRow& meaning : kMeaningRows)
+            checked = checked || std::string(meaning.name).rfind(prefix, 0) == 0;
+        EXPECT_TRUE(checked) << row.name;
+    }
+}
+
+class NullMeaningTest : public ::testing::TestWithParam<MeaningRow> {};
+
+TEST_P(NullMeaningTest, DoesWhatTheNullHandleMeans) {
+    World world;
+    GetParam().check(world);
+    EXPECT_TRUE(IsWindow(world.good.window));
+}
+
+INSTANTIATE_TEST_SUITE_P(NullHandles, NullMeaningTest, ::testing::ValuesIn(kMeaningRows), NameOf<MeaningRow>);
 
 class PointerMisuseTest : public ::testing::TestWithParam<PointerRow> {};
 
@@ -508,6 +727,15 @@ struct EdgeRow {
 constexpr int kMax = 0x7FFFFFFF;
 constexpr int kMin = -kMax - 1;
 
+// The pixels a DC shows in its top-left corner, to see whether a call drew anything.
+std::string Pixels(HDC dc) {
+    std::string pixels;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            pixels += std::to_string(GetPixel(dc, x, y)) + ",";
+    return pixels;
+}
+
 // clang-format off
 const EdgeRow kEdgeRows[] = {
     {"SetWindowPos_huge_top_level", [](const World& w) { SetWindowPos(w.good.window, NULL, 0, 0, 1000000, 1000000, 0); RECT r; return GetWindowRect(w.good.window, &r) == TRUE; }},
@@ -521,21 +749,21 @@ const EdgeRow kEdgeRows[] = {
     {"GetWindowTextA_null_buffer", [](const World& w) { return GetWindowTextA(w.good.window, NULL, 10) == 0; }},
     {"InvalidateRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; return InvalidateRect(w.good.window, &r, TRUE) == TRUE && UpdateWindow(w.good.window) == TRUE; }},
     {"InvalidateRect_inverted", [](const World& w) { RECT r = {50, 50, 10, 10}; return InvalidateRect(w.good.window, &r, TRUE) == TRUE; }},
-    {"FillRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; FillRect(w.good.dc, &r, w.good.brush); return true; }},
-    {"FrameRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; FrameRect(w.good.dc, &r, w.good.brush); return true; }},
-    {"InvertRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; InvertRect(w.good.dc, &r); return true; }},
-    {"DrawFocusRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; DrawFocusRect(w.good.dc, &r); return true; }},
-    {"DrawEdge_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; DrawEdge(w.good.dc, &r, EDGE_RAISED, BF_RECT); return true; }},
+    {"FillRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; return FillRect(w.good.dc, &r, w.good.brush) != 0 && GetPixel(w.good.dc, 3, 3) == RGB(1, 2, 3); }},
+    {"FrameRect_extreme", [](const World& w) { COLORREF before = GetPixel(w.good.dc, 3, 3); RECT r = {kMin, kMin, kMax, kMax}; return FrameRect(w.good.dc, &r, w.good.brush) != 0 && GetPixel(w.good.dc, 3, 3) == before; }},
+    {"InvertRect_extreme", [](const World& w) { COLORREF before = GetPixel(w.good.dc, 3, 3); RECT r = {kMin, kMin, kMax, kMax}; return InvertRect(w.good.dc, &r) == TRUE && GetPixel(w.good.dc, 3, 3) == (~before & 0xFFFFFF); }},
+    {"DrawFocusRect_extreme", [](const World& w) { COLORREF before = GetPixel(w.good.dc, 3, 3); RECT r = {kMin, kMin, kMax, kMax}; return DrawFocusRect(w.good.dc, &r) == TRUE && GetPixel(w.good.dc, 3, 3) == before; }},
+    {"DrawEdge_extreme", [](const World& w) { COLORREF before = GetPixel(w.good.dc, 3, 3); RECT r = {kMin, kMin, kMax, kMax}; return DrawEdge(w.good.dc, &r, EDGE_RAISED, BF_RECT) == TRUE && GetPixel(w.good.dc, 3, 3) == before; }},
     {"SetPixel_outside", [](const World& w) { return SetPixel(w.good.dc, kMax, kMin, 0) == CLR_INVALID && SetPixel(w.good.dc, -1, -1, 0) == CLR_INVALID; }},
     {"GetPixel_outside", [](const World& w) { return GetPixel(w.good.dc, kMin, kMax) == CLR_INVALID && GetPixel(w.good.dc, 100000, 5) == CLR_INVALID; }},
-    {"TextOutA_far_away", [](const World& w) { TextOutA(w.good.dc, kMax - 3, kMin + 3, "overflow", 8); return true; }},
-    {"TextOutA_negative_length", [](const World& w) { TextOutA(w.good.dc, 0, 0, "x", -5); return true; }},
-    {"DrawTextA_extreme_rect", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; DrawTextA(w.good.dc, "a\nb", -1, &r, DT_LEFT); return true; }},
+    {"TextOutA_far_away", [](const World& w) { std::string before = Pixels(w.good.dc); return TextOutA(w.good.dc, kMax - 3, kMin + 3, "overflow", 8) == TRUE && Pixels(w.good.dc) == before; }},
+    {"TextOutA_negative_length_draws_nothing", [](const World& w) { std::string before = Pixels(w.good.dc); TextOutA(w.good.dc, 0, 0, "x", -5); return Pixels(w.good.dc) == before; }},
+    {"DrawTextA_extreme_rect", [](const World& w) { TEXTMETRICA tm; GetTextMetricsA(w.good.dc, &tm); RECT r = {kMin, kMin, kMax, kMax}; return DrawTextA(w.good.dc, "a\nb", -1, &r, DT_LEFT) == 2 * tm.tmHeight; }},
     {"DrawTextA_empty_rect_calc", [](const World& w) { RECT r = {0, 0, 0, 0}; return DrawTextA(w.good.dc, "abc", -1, &r, DT_CALCRECT) > 0 && r.right > 0; }},
-    {"GetTextExtentPoint32A_negative", [](const World& w) { SIZE s; GetTextExtentPoint32A(w.good.dc, "x", -1, &s); return true; }},
+    {"GetTextExtentPoint32A_negative", [](const World& w) { SIZE s; return GetTextExtentPoint32A(w.good.dc, "x", -1, &s) == FALSE; }},
     {"CreateFontA_huge", [](const World& w) { HFONT f = CreateFontA(kMax, kMax, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"); HGDIOBJ old = SelectObject(w.good.dc, f); TextOutA(w.good.dc, 0, 0, "W", 1); SelectObject(w.good.dc, old); return f == NULL || DeleteObject(f) == TRUE; }},
     {"CreateFontA_most_negative", [](const World& w) { HFONT f = CreateFontA(kMin, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"); HGDIOBJ old = SelectObject(w.good.dc, f); SIZE s; GetTextExtentPoint32A(w.good.dc, "W", 1, &s); SelectObject(w.good.dc, old); return f == NULL || DeleteObject(f) == TRUE; }},
-    {"DrawIconEx_huge", [](const World& w) { DrawIconEx(w.good.dc, 0, 0, w.good.icon, 100000, 100000, 0, NULL, DI_NORMAL); return true; }},
+    {"DrawIconEx_huge", [](const World& w) { return DrawIconEx(w.good.dc, 0, 0, w.good.icon, 100000, 100000, 0, NULL, DI_NORMAL) == TRUE; }},
     {"DrawIconEx_huge_draws_its_visible_part", [](const World& w) { RECT r = {0, 0, 20, 20}; HBRUSH black = CreateSolidBrush(0); FillRect(w.good.dc, &r, black); DeleteObject(black); DrawIconEx(w.good.dc, -1600, -1600, w.good.icon, 3200, 3200, 0, NULL, DI_NORMAL); return GetPixel(w.good.dc, 5, 5) == RGB(255, 255, 255); }},
     // The rectangle helpers wrap around at the ends of the range, as 32-bit arithmetic does.
     {"InflateRect_overflow", [](const World&) { RECT r = {kMin + 1, kMin + 1, kMax - 1, kMax - 1}; InflateRect(&r, 10, 10); return r.left == kMax - 8 && r.right == kMin + 8; }},
@@ -544,9 +772,9 @@ const EdgeRow kEdgeRows[] = {
     {"IsRectEmpty_extreme", [](const World&) { RECT r = {kMax, kMax, kMin, kMin}; return IsRectEmpty(&r) == TRUE; }},
     {"MulDiv_overflow", [](const World&) { return MulDiv(kMax, kMax, 1) == -1 && MulDiv(kMin, -1, 1) == -1; }},
     {"MulDiv_most_negative", [](const World&) { return MulDiv(kMin, 1, 1) == kMin; }},
-    {"MapDialogRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; MapDialogRect(w.good.window, &r); return true; }},
-    {"SetScrollInfo_extreme_range", [](const World& w) { SCROLLINFO si = {sizeof(si), SIF_ALL, kMin, kMax, (UINT)kMax, kMax, 0}; SetScrollInfo(w.good.window, SB_VERT, &si, TRUE); UpdateWindow(w.good.window); return true; }},
-    {"SetScrollInfo_inverted_range", [](const World& w) { SCROLLINFO si = {sizeof(si), SIF_ALL, 100, -100, 0xFFFFFFFFu, kMin, 0}; SetScrollInfo(w.good.window, SB_VERT, &si, TRUE); UpdateWindow(w.good.window); return true; }},
+    {"MapDialogRect_extreme", [](const World& w) { RECT r = {kMin, kMin, kMax, kMax}; return MapDialogRect(w.good.window, &r) == FALSE && r.left == kMin && r.right == kMax; }},
+    {"SetScrollInfo_extreme_range", [](const World& w) { SCROLLINFO si = {sizeof(si), SIF_ALL, kMin, kMax, (UINT)kMax, kMax, 0}; int pos = SetScrollInfo(w.scroll, SB_CTL, &si, TRUE); UpdateWindow(w.good.window); SCROLLINFO got = {sizeof(got), SIF_ALL, 0, 0, 0, 0, 0}; return GetScrollInfo(w.scroll, SB_CTL, &got) == TRUE && got.nPos == pos && got.nMin == kMin && got.nMax == kMax && pos == 1; }},
+    {"SetScrollInfo_inverted_range", [](const World& w) { SCROLLINFO si = {sizeof(si), SIF_ALL, 100, -100, 0xFFFFFFFFu, kMin, 0}; int pos = SetScrollInfo(w.scroll, SB_CTL, &si, TRUE); UpdateWindow(w.good.window); SCROLLINFO got = {sizeof(got), SIF_ALL, 0, 0, 0, 0, 0}; return GetScrollInfo(w.scroll, SB_CTL, &got) == TRUE && got.nPos == pos; }},
     {"SetTimer_extreme_elapse", [](const World& w) { bool ok = SetTimer(w.good.window, 3, 0xFFFFFFFFu, NULL) != 0 && SetTimer(w.good.window, 4, 0, NULL) != 0; KillTimer(w.good.window, 3); KillTimer(w.good.window, 4); return ok; }},
     {"CB_SETCURSEL_past_end", [](const World& w) { return SendMessageA(w.combo, CB_SETCURSEL, 1000000, 0) == CB_ERR; }},
     {"CB_INSERTSTRING_past_end", [](const World& w) { return SendMessageA(w.combo, CB_INSERTSTRING, 1000, (LPARAM)"x") == CB_ERR; }},
@@ -555,13 +783,13 @@ const EdgeRow kEdgeRows[] = {
     {"CB_SHOWDROPDOWN_then_destroy", [](const World& w) { SendMessageA(w.combo, CB_SHOWDROPDOWN, TRUE, 0); return DestroyWindow(w.combo) == TRUE && SendMessageA(w.combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }},
     {"LB_SETTOPINDEX_past_end", [](const World& w) { return SendMessageA(w.list, LB_SETTOPINDEX, 1000, 0) == LB_ERR; }},
     {"LB_GETITEMRECT_past_end", [](const World& w) { RECT r; return SendMessageA(w.list, LB_GETITEMRECT, 1000, (LPARAM)&r) == LB_ERR; }},
-    {"LB_SETITEMHEIGHT_huge", [](const World& w) { SendMessageA(w.list, LB_SETITEMHEIGHT, 0, 0x7FFF); UpdateWindow(w.good.window); return true; }},
+    {"LB_SETITEMHEIGHT_huge", [](const World& w) { LRESULT height = SendMessageA(w.list, LB_GETITEMHEIGHT, 0, 0); return SendMessageA(w.list, LB_SETITEMHEIGHT, 0, 0x7FFF) == LB_ERR && SendMessageA(w.list, LB_GETITEMHEIGHT, 0, 0) == height; }},
     {"LB_DELETESTRING_past_end", [](const World& w) { return SendMessageA(w.list, LB_DELETESTRING, 2, 0) == LB_ERR; }},
     {"LB_INSERTSTRING_past_end", [](const World& w) { return SendMessageA(w.list, LB_INSERTSTRING, 3, (LPARAM)"x") == LB_ERR; }},
     {"LB_FINDSTRING_start_past_end", [](const World& w) { return SendMessageA(w.list, LB_FINDSTRING, 1000, (LPARAM)"al") == 0; }},
     {"WM_SETTEXT_null", [](const World& w) { return SendMessageA(w.button, WM_SETTEXT, 0, 0) == TRUE && GetWindowTextLengthA(w.button) == 0; }},
     {"DestroyWindow_parent_while_child_has_capture", [](const World& w) { SetCapture(w.button); SetFocus(w.button); DestroyWindow(w.good.window); return GetCapture() == NULL && GetFocus() == NULL; }},
-    {"DeleteObject_selected_brush", [](const World& w) { HBRUSH b = CreateSolidBrush(0); SelectObject(w.good.dc, b); DeleteObject(b); RECT r = {0, 0, 4, 4}; FillRect(w.good.dc, &r, w.good.brush); return true; }},
+    {"DeleteObject_selected_brush", [](const World& w) { HBRUSH b = CreateSolidBrush(0); HGDIOBJ old = SelectObject(w.good.dc, b); bool refused = DeleteObject(b) == FALSE; RECT r = {0, 0, 4, 4}; bool filled = FillRect(w.good.dc, &r, b) != 0 && GetPixel(w.good.dc, 1, 1) == 0; SelectObject(w.good.dc, old); return refused && filled && DeleteObject(b) == TRUE; }},
     {"DestroyWindow_twice", [](const World& w) { return DestroyWindow(w.button) == TRUE && DestroyWindow(w.button) == FALSE; }},
 };
 // clang-format on

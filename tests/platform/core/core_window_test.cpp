@@ -159,6 +159,7 @@ TEST_F(WindowTest, DestroyingFromInsideWmDestroyIsSafe) {
 struct StaleCall {
     const char* what;
     std::function<bool(HWND)> fails;
+    bool null_is_meaningful = false;  // a null window names the screen or the thread: not a bad handle
 };
 
 TEST_F(WindowTest, BadHandlesFailEverywhere) {
@@ -190,16 +191,18 @@ TEST_F(WindowTest, BadHandlesFailEverywhere) {
         {"IsWindowEnabled", [](HWND h) { return !IsWindowEnabled(h); }},
         {"EnableWindow", [](HWND h) { return !EnableWindow(h, FALSE); }},
         {"IsZoomed", [](HWND h) { return !IsZoomed(h); }},
-        {"GetDC", [](HWND h) { return h == nullptr || GetDC(h) == nullptr; }},
-        {"GetWindowDC", [](HWND h) { return GetWindowDC(h) == nullptr; }},
+        {"GetDC", [](HWND h) { return GetDC(h) == nullptr; }, true},
+        {"GetWindowDC", [](HWND h) { return GetWindowDC(h) == nullptr; }, true},
         {"BeginPaint", [&](HWND h) { return BeginPaint(h, &ps) == nullptr; }},
         {"GetUpdateRect", [&](HWND h) { return !GetUpdateRect(h, &r, FALSE); }},
         {"UpdateWindow", [](HWND h) { return !UpdateWindow(h); }},
-        {"SetTimer", [](HWND h) { return h == nullptr || SetTimer(h, 1, 100, nullptr) == 0; }},
+        {"SetTimer", [](HWND h) { return SetTimer(h, 1, 100, nullptr) == 0; }, true},
     };
     for (HWND h : handles) {
         for (const StaleCall& c : calls)
-            EXPECT_TRUE(c.fails(h)) << c.what << " with " << h;
+            if (h || !c.null_is_meaningful) {
+                EXPECT_TRUE(c.fails(h)) << c.what << " with " << h;
+            }
         if (h) {
             EXPECT_FALSE(PostMessageA(h, WM_USER, 0, 0)) << h;
             EXPECT_FALSE(InvalidateRect(h, nullptr, TRUE)) << h;
