@@ -3,6 +3,7 @@
 // over every short string of an alphabet that reaches each branch.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -59,6 +60,28 @@ TEST_P(ParseTable, ConvertsTheBoxText) {
     EXPECT_EQ(ParseColorComponent(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseTable, ::testing::ValuesIn(kParseCases));
+// The text with every character that is not a letter or digit spelled out.
+std::string TextName(const ::testing::TestParamInfo<ParseCase>& info) {
+    std::string name;
+    bool spelled_last = false;
+    for (const char* ch = info.param.text; *ch; ++ch) {
+        const char* spelled = *ch == ' '    ? "space"
+                              : *ch == '\t' ? "tab"
+                              : *ch == '\r' ? "cr"
+                              : *ch == '\n' ? "lf"
+                              : *ch == '\v' ? "vt"
+                              : *ch == '\f' ? "ff"
+                              : *ch == '-'  ? "minus"
+                              : *ch == '+'  ? "plus"
+                                            : nullptr;
+        // Spelled-out characters stand apart; digits and letters run together.
+        if (!name.empty() && (spelled || !std::isalnum((unsigned char)name.back()) || spelled_last)) name += '_';
+        name += spelled ? std::string(spelled) : std::string(1, *ch);
+        spelled_last = spelled != nullptr;
+    }
+    return name.empty() ? "empty" : name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParseTable, ::testing::ValuesIn(kParseCases), TextName);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "control_fixture.h"
 #include "controls/listbox_model.h"
+#include "printed_name.h"
 
 namespace {
 
@@ -77,6 +78,35 @@ struct NavCase {
     int expected;
 };
 
+const char* KeyName(UINT vk) {
+    switch (vk) {
+        case VK_DOWN:
+            return "down";
+        case VK_UP:
+            return "up";
+        case VK_NEXT:
+            return "page_down";
+        case VK_PRIOR:
+            return "page_up";
+        case VK_HOME:
+            return "home";
+        case VK_END:
+            return "end";
+        case VK_LEFT:
+            return "left";
+        default:
+            return "letter";
+    }
+}
+
+std::string ItemName(int index) {
+    return index < 0 ? "none" : std::to_string(index);
+}
+
+void PrintTo(const NavCase& c, std::ostream* out) {
+    *out << KeyName(c.vk) << " from " << ItemName(c.current);
+}
+
 class Navigation : public ::testing::TestWithParam<NavCase> {};
 
 // 20 items, 5 showing at once.
@@ -90,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, Navigation,
                                            NavCase{VK_UP, 3, 2}, NavCase{VK_UP, 0, 0}, NavCase{VK_UP, -1, 0},
                                            NavCase{VK_NEXT, 3, 7}, NavCase{VK_NEXT, 17, 19}, NavCase{VK_PRIOR, 10, 6},
                                            NavCase{VK_PRIOR, 2, 0}, NavCase{VK_HOME, 12, 0}, NavCase{VK_END, 2, 19},
-                                           NavCase{VK_END, -1, 19}, NavCase{VK_LEFT, 5, -1}, NavCase{'A', 5, -1}));
+                                           NavCase{VK_END, -1, 19}, NavCase{VK_LEFT, 5, -1}, NavCase{'A', 5, -1}),
+                         PrintedName());
 
 TEST(Navigation, EmptyListHasNowhereToGo) {
     EXPECT_EQ(plat::controls::navigate(VK_DOWN, -1, 0, 5), -1);
@@ -244,6 +275,10 @@ struct KeyCase {
     int top;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << KeyName(c.vk) << " from " << ItemName(c.start);
+}
+
 class ListBoxKeys : public ListBoxTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ListBoxKeys, KeyMovesTheSelectionAndScrollsItIntoView) {
@@ -267,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ListBoxKeys,
                          ::testing::Values(KeyCase{VK_DOWN, 0, 1, 0}, KeyCase{VK_DOWN, 4, 5, 1},
                                            KeyCase{VK_UP, 0, 0, 0}, KeyCase{VK_UP, 10, 9, 6}, KeyCase{VK_NEXT, 0, 4, 0},
                                            KeyCase{VK_NEXT, 4, 8, 4}, KeyCase{VK_PRIOR, 12, 8, 8},
-                                           KeyCase{VK_END, 0, 19, 15}, KeyCase{VK_HOME, 19, 0, 0}));
+                                           KeyCase{VK_END, 0, 19, 15}, KeyCase{VK_HOME, 19, 0, 0}),
+                         PrintedName());
 
 TEST_F(ListBoxTest, ItemFromPointAndItemRectAgree) {
     HWND list = make_list();

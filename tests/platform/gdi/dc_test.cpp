@@ -4,6 +4,7 @@
 #include "gdi/icon.h"
 #include "gdi/text.h"
 #include "memory_dc.h"
+#include "printed_name.h"
 
 namespace plat {
 namespace {
@@ -91,6 +92,14 @@ struct PixelCase {
     bool inside;
 };
 
+std::string Coordinate(int value) {
+    return value < 0 ? "minus " + std::to_string(-value) : std::to_string(value);
+}
+
+void PrintTo(const PixelCase& c, std::ostream* out) {
+    *out << "at " << Coordinate(c.x) << " " << Coordinate(c.y);
+}
+
 class PixelTest : public GdiTest, public ::testing::WithParamInterface<PixelCase> {};
 
 // A 10 x 10 surface; the DC's (0, 0) is at surface (3, 2) and it may draw only in surface
@@ -116,7 +125,8 @@ TEST_P(PixelTest, PixelsAreOffsetAndClipped) {
 INSTANTIATE_TEST_SUITE_P(Points, PixelTest,
                          ::testing::Values(PixelCase{1, 1, true}, PixelCase{4, 4, true}, PixelCase{0, 1, false},
                                            PixelCase{5, 1, false}, PixelCase{1, 5, false}, PixelCase{-3, -2, false},
-                                           PixelCase{100, 100, false}));
+                                           PixelCase{100, 100, false}),
+                         PrintedName());
 
 TEST_F(DcTest, MovedTargetMovesDrawing) {
     MemoryDc m(10, 10);

@@ -7,6 +7,7 @@
 #include "gdi/draw_text.h"
 #include "gdi/text.h"
 #include "memory_dc.h"
+#include "printed_name.h"
 
 namespace plat {
 namespace {
@@ -261,6 +262,18 @@ struct TabCase {
     const char* expanded;
 };
 
+// The text with its tabs and line breaks spelled out.
+void PrintTo(const TabCase& c, std::ostream* out) {
+    for (const char* ch = c.text; *ch; ++ch) {
+        if (*ch == '\t')
+            *out << " tab ";
+        else if (*ch == '\n')
+            *out << " newline ";
+        else
+            *out << *ch;
+    }
+}
+
 class ExpandTabsTest : public ::testing::TestWithParam<TabCase> {};
 
 // Characters 5 pixels wide and stops every 20 pixels: a tab reaches the next multiple of 4 columns.
@@ -271,7 +284,8 @@ TEST_P(ExpandTabsTest, TabsReachTheNextStop) {
 INSTANTIATE_TEST_SUITE_P(Cases, ExpandTabsTest,
                          ::testing::Values(TabCase{"\tx", "    x"}, TabCase{"ab\tc", "ab  c"},
                                            TabCase{"abcd\te", "abcd    e"}, TabCase{"a\nb\tc", "a\nb   c"},
-                                           TabCase{"none", "none"}));
+                                           TabCase{"none", "none"}),
+                         PrintedName());
 
 }  // namespace
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "memory_dc.h"
+#include "printed_name.h"
 
 namespace plat {
 namespace {
@@ -138,9 +139,16 @@ TEST_P(FocusRectTest, DottedBorderAndTwiceRestoresEveryPixel) {
     EXPECT_EQ(m.surface.pixels, before);
 }
 
+std::string RectName(const ::testing::TestParamInfo<RECT>& info) {
+    const RECT& r = info.param;
+    return std::to_string(r.left) + "_" + std::to_string(r.top) + "_to_" + std::to_string(r.right) + "_" +
+           std::to_string(r.bottom);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rects, FocusRectTest,
                          ::testing::Values(RECT{2, 2, 12, 9}, RECT{3, 3, 4, 4}, RECT{1, 5, 2, 15}, RECT{4, 4, 20, 5},
-                                           RECT{5, 5, 7, 7}, RECT{0, 0, 24, 24}, RECT{3, 2, 10, 10}));
+                                           RECT{5, 5, 7, 7}, RECT{0, 0, 24, 24}, RECT{3, 2, 10, 10}),
+                         RectName);
 
 TEST_F(GdiTest, FocusRectStaysInsideTheClip) {
     MemoryDc m(20, 20, RGB(255, 255, 255), POINT{0, 0}, RECT{0, 0, 10, 20});

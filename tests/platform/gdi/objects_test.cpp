@@ -6,6 +6,7 @@
 #include "gdi/dc.h"
 #include "gdi/icon.h"
 #include "memory_dc.h"
+#include "printed_name.h"
 
 namespace plat {
 namespace {
@@ -99,6 +100,7 @@ TEST_F(ObjectsTest, DeletingADeletedObjectIsCounted) {
 }
 
 struct StockCase {
+    const char* name;
     int index;
     HandleKind kind;
 };
@@ -112,14 +114,19 @@ TEST_P(StockTest, StockObjectsHaveTheirKindAndStayTheSame) {
     EXPECT_EQ(GetStockObject(GetParam().index), first);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Objects, StockTest,
-    ::testing::Values(StockCase{WHITE_BRUSH, HandleKind::Brush}, StockCase{LTGRAY_BRUSH, HandleKind::Brush},
-                      StockCase{GRAY_BRUSH, HandleKind::Brush}, StockCase{DKGRAY_BRUSH, HandleKind::Brush},
-                      StockCase{BLACK_BRUSH, HandleKind::Brush}, StockCase{NULL_BRUSH, HandleKind::Brush},
-                      StockCase{WHITE_PEN, HandleKind::Pen}, StockCase{BLACK_PEN, HandleKind::Pen},
-                      StockCase{NULL_PEN, HandleKind::Pen}, StockCase{SYSTEM_FONT, HandleKind::Font},
-                      StockCase{DEFAULT_GUI_FONT, HandleKind::Font}));
+INSTANTIATE_TEST_SUITE_P(Objects, StockTest,
+                         ::testing::Values(StockCase{"white_brush", WHITE_BRUSH, HandleKind::Brush},
+                                           StockCase{"ltgray_brush", LTGRAY_BRUSH, HandleKind::Brush},
+                                           StockCase{"gray_brush", GRAY_BRUSH, HandleKind::Brush},
+                                           StockCase{"dkgray_brush", DKGRAY_BRUSH, HandleKind::Brush},
+                                           StockCase{"black_brush", BLACK_BRUSH, HandleKind::Brush},
+                                           StockCase{"null_brush", NULL_BRUSH, HandleKind::Brush},
+                                           StockCase{"white_pen", WHITE_PEN, HandleKind::Pen},
+                                           StockCase{"black_pen", BLACK_PEN, HandleKind::Pen},
+                                           StockCase{"null_pen", NULL_PEN, HandleKind::Pen},
+                                           StockCase{"system_font", SYSTEM_FONT, HandleKind::Font},
+                                           StockCase{"default_gui_font", DEFAULT_GUI_FONT, HandleKind::Font}),
+                         NameField());
 
 TEST_F(ObjectsTest, UnknownStockIndexGivesNull) {
     for (int index : {-1, 9, 14, 99})
@@ -162,6 +169,7 @@ TEST_F(ObjectsTest, GetObjectDescribesFonts) {
 }
 
 struct SysColorCase {
+    const char* name;
     int index;
     COLORREF color;
 };
@@ -177,14 +185,20 @@ TEST_P(SysColorTest, ColorsAndBrushesComeFromThePalette) {
 
 INSTANTIATE_TEST_SUITE_P(
     Palette, SysColorTest,
-    ::testing::Values(
-        SysColorCase{COLOR_BTNFACE, RGB(236, 233, 216)}, SysColorCase{COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
-        SysColorCase{COLOR_BTNSHADOW, RGB(172, 168, 153)}, SysColorCase{COLOR_3DDKSHADOW, RGB(113, 111, 100)},
-        SysColorCase{COLOR_WINDOW, RGB(255, 255, 255)}, SysColorCase{COLOR_WINDOWTEXT, RGB(0, 0, 0)},
-        SysColorCase{COLOR_HIGHLIGHT, RGB(49, 106, 197)}, SysColorCase{COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
-        SysColorCase{COLOR_GRAYTEXT, RGB(172, 168, 153)}, SysColorCase{COLOR_ACTIVECAPTION, RGB(0, 84, 227)},
-        SysColorCase{COLOR_GRADIENTACTIVECAPTION, RGB(61, 149, 255)},
-        SysColorCase{COLOR_INACTIVECAPTION, RGB(122, 150, 223)}, SysColorCase{COLOR_CAPTIONTEXT, RGB(255, 255, 255)}));
+    ::testing::Values(SysColorCase{"color_btnface", COLOR_BTNFACE, RGB(236, 233, 216)},
+                      SysColorCase{"color_btnhighlight", COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+                      SysColorCase{"color_btnshadow", COLOR_BTNSHADOW, RGB(172, 168, 153)},
+                      SysColorCase{"color_3ddkshadow", COLOR_3DDKSHADOW, RGB(113, 111, 100)},
+                      SysColorCase{"color_window", COLOR_WINDOW, RGB(255, 255, 255)},
+                      SysColorCase{"color_windowtext", COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+                      SysColorCase{"color_highlight", COLOR_HIGHLIGHT, RGB(49, 106, 197)},
+                      SysColorCase{"color_highlighttext", COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+                      SysColorCase{"color_graytext", COLOR_GRAYTEXT, RGB(172, 168, 153)},
+                      SysColorCase{"color_activecaption", COLOR_ACTIVECAPTION, RGB(0, 84, 227)},
+                      SysColorCase{"color_gradientactivecaption", COLOR_GRADIENTACTIVECAPTION, RGB(61, 149, 255)},
+                      SysColorCase{"color_inactivecaption", COLOR_INACTIVECAPTION, RGB(122, 150, 223)},
+                      SysColorCase{"color_captiontext", COLOR_CAPTIONTEXT, RGB(255, 255, 255)}),
+    NameField());
 
 TEST_F(ObjectsTest, OutOfRangeSystemColors) {
     EXPECT_EQ(GetSysColor(-1), 0u);

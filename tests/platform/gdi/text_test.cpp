@@ -5,6 +5,7 @@
 #include "gdi/glyph_cache.h"
 #include "gdi/text.h"
 #include "memory_dc.h"
+#include "printed_name.h"
 
 namespace plat {
 namespace {
@@ -41,7 +42,8 @@ TEST_P(DialogFontTest, EightPointDialogFaceGivesBaseUnitsSixByThirteen) {
 
 INSTANTIATE_TEST_SUITE_P(Faces, DialogFontTest,
                          ::testing::Values("MS Shell Dlg", "MS Shell Dlg 2", "Tahoma", "MS Sans Serif",
-                                           "Microsoft Sans Serif", "Segoe UI", "ms shell dlg"));
+                                           "Microsoft Sans Serif", "Segoe UI", "ms shell dlg"),
+                         PrintedName());
 
 TEST_F(TextTest, DefaultGuiFontIsTheEightPointDialogFace) {
     MemoryDc m(4, 4);
@@ -89,7 +91,10 @@ TEST_P(CellHeightTest, PositiveHeightAsksForTheCell) {
     EXPECT_GT(tm.tmInternalLeading, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, CellHeightTest, ::testing::Values(13, 16, 20, 32, 48));
+INSTANTIATE_TEST_SUITE_P(Heights, CellHeightTest, ::testing::Values(13, 16, 20, 32, 48),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "cell_" + std::to_string(param.param);
+                         });
 
 struct AliasCase {
     const char* asked;
@@ -112,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Names, AliasTest,
                                            AliasCase{"Segoe UI", "Liberation Sans", false},
                                            AliasCase{"System", "Liberation Sans", true},
                                            AliasCase{"", "Liberation Sans", false},
-                                           AliasCase{"DejaVu Serif", "DejaVu Serif", false}));
+                                           AliasCase{"DejaVu Serif", "DejaVu Serif", false}),
+                         [](const ::testing::TestParamInfo<AliasCase>& param) {
+                             return PrintedName()(::testing::TestParamInfo<std::string>(
+                                 *param.param.asked ? param.param.asked : "no face", param.index));
+                         });
 
 TEST_F(TextTest, BoldIsWiderThanRegular) {
     HFONT regular = make_font(-11, "MS Shell Dlg");

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "printed_name.h"
 #include "resources/dialog_template.h"
 
 namespace {
@@ -97,7 +98,14 @@ TEST_P(ProgramDialogItem, MatchesTheLayout) {
     EXPECT_TRUE(item.creation_data.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(TemplateOrder, ProgramDialogItem, ::testing::Range<size_t>(0, std::size(kItems)));
+// An item is named by its place in the template and its text, or its id where it has none.
+std::string ItemName(const ::testing::TestParamInfo<size_t>& info) {
+    const ItemCase& item = kItems[info.param];
+    std::string name = std::to_string(info.param) + " " + (*item.text ? item.text : "id " + std::to_string(item.id));
+    return PrintedName()(::testing::TestParamInfo<std::string>(name, info.index));
+}
+
+INSTANTIATE_TEST_SUITE_P(TemplateOrder, ProgramDialogItem, ::testing::Range<size_t>(0, std::size(kItems)), ItemName);
 
 TEST(TemplateReader, EveryTruncationFailsCleanly) {
     std::vector<uint8_t> bytes = program_dialog_bytes();

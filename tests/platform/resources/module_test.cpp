@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "printed_name.h"
 #include "resources/module.h"
 #include "testing/platform_testing.h"
 
@@ -53,10 +54,19 @@ INSTANTIATE_TEST_SUITE_P(Table, Find,
                                            FindCase{"settings", 0, "Custom", 0, kTwo, 5},  // names ignore case
                                            FindCase{"AppIcon", 0, nullptr, 14, kThree,
                                                     1},  // named resource, numeric type
-                                           FindCase{nullptr, 129, nullptr, 14, nullptr, 0},    // right name, wrong type
-                                           FindCase{nullptr, 130, nullptr, 5, nullptr, 0},     // no such id
-                                           FindCase{"SETTING", 0, "CUSTOM", 0, nullptr, 0},    // no such name
-                                           FindCase{"SETTINGS", 0, nullptr, 5, nullptr, 0}));  // named vs numeric type
+                                           FindCase{nullptr, 129, nullptr, 14, nullptr, 0},   // right name, wrong type
+                                           FindCase{nullptr, 130, nullptr, 5, nullptr, 0},    // no such id
+                                           FindCase{"SETTING", 0, "CUSTOM", 0, nullptr, 0},   // no such name
+                                           FindCase{"SETTINGS", 0, nullptr, 5, nullptr, 0}),  // named vs numeric type
+                         [](const ::testing::TestParamInfo<FindCase>& param) {
+                             auto part = [](const char* text, uint16_t id) {
+                                 return text ? "named " + std::string(text) : "id " + std::to_string(id);
+                             };
+                             const FindCase& c = param.param;
+                             std::string name =
+                                 part(c.name_text, c.name_id) + " of type " + part(c.type_text, c.type_id);
+                             return PrintedName()(::testing::TestParamInfo<std::string>(name, param.index));
+                         });
 
 TEST(Modules, ExecutableModuleIsStableAndHoldsTheProgramResources) {
     HMODULE module = GetModuleHandleA(nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "binary.h"
+#include "printed_name.h"
 #include "rc_test_support.h"
 
 namespace {
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"COMBOBOX 9, 1, 2, 30, 10", kChildVisible | 0x00010001, 0, 0x85, "ComboBox", "", 9},
         ControlCase{"LISTBOX 9, 1, 2, 30, 10", kChildVisible | 0x00800001, 0, 0x83, "ListBox", "", 9},
         ControlCase{"SCROLLBAR 9, 1, 2, 30, 10", kChildVisible, 0, 0x84, "ScrollBar", "", 9},
-        ControlCase{"ICON \"I\", 9, 1, 2, 30, 10", kChildVisible | 0x00000003, 0, 0x82, "Static", "I", 9}));
+        ControlCase{"ICON \"I\", 9, 1, 2, 30, 10", kChildVisible | 0x00000003, 0, 0x82, "Static", "I", 9}),
+    PrintedName());
 
 INSTANTIATE_TEST_SUITE_P(
     GivenStyles, ControlStatement,
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "", 4},
         // Expressions with | & + - ~ ( ) and suffixed numbers.
         ControlCase{"CONTROL \"E\", 2+3, \"Edit\", (0xF0 & ~0x30) | 1L, 1, 2, 35-5, 10U", kChildVisible | 0xC1, 0, 0x81,
-                    "Edit", "E", 5}));
+                    "Edit", "E", 5}),
+    PrintedName());
 
 TEST(DialogHeader, DefaultStyleWhenNoStyleIsGiven) {
     auto dialog = dialog_of(compile(dialog_script("")));
@@ -123,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Options, DialogHeaderOptions,
                                            HeaderCase{"STYLE 0x80000000\nCAPTION \"\"\n", 0x80C00000u, 0},
                                            HeaderCase{"STYLE 0x80000000\nFONT 8, \"F\"\n", 0x80000040u,
                                                       0},  // FONT adds DS_SETFONT
-                                           HeaderCase{"STYLE 0x80000000 | NOT 0x80000000\nEXSTYLE 0x8\n", 0, 8}));
+                                           HeaderCase{"STYLE 0x80000000 | NOT 0x80000000\nEXSTYLE 0x8\n", 0, 8}),
+                         PrintedName());
 
 TEST(DialogHeader, CaptionFontClassAndRectangle) {
     auto dialog =
@@ -212,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US\n129 DIALOG 0,0,1,1 BEGIN END", true, 129, "", 0x0409},
         NameCase{"LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\nmyDialog DIALOG 0,0,1,1 BEGIN END", false, 0, "MYDIALOG", 0},
         NameCase{"\"Quoted\" DIALOG 0,0,1,1 LANGUAGE 0x07, SUBLANG_DEFAULT BEGIN END", false, 0, "QUOTED", 0x0407},
-        NameCase{"#define IDD_X 0x81\nIDD_X DIALOG 0,0,1,1 BEGIN END", true, 0x81, "", 0x0409}));
+        NameCase{"#define IDD_X 0x81\nIDD_X DIALOG 0,0,1,1 BEGIN END", true, 0x81, "", 0x0409}),
+    PrintedName());
 
 // A minimal .ico with two images of the given sizes and depths; the images are bare headers.
 std::string make_ico(const std::vector<std::pair<int, int>>& images) {

@@ -1,6 +1,7 @@
 // Directives and constant expressions, seen through the id they give a dialog control.
 #include <gtest/gtest.h>
 
+#include "printed_name.h"
 #include "rc_test_support.h"
 
 namespace {
@@ -85,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Constants, Expression,
                                            ExpressionCase{"12UL", 12}, ExpressionCase{"-1", 0xFFFF},
                                            ExpressionCase{"~0xFF00", 0x00FF}, ExpressionCase{"6 & 3", 2},
                                            ExpressionCase{"(1 + 2) - 4 + 10", 9}, ExpressionCase{"1 | 2 & 3", 3},
-                                           ExpressionCase{"- (2 - 5)", 3}));
+                                           ExpressionCase{"- (2 - 5)", 3}),
+                         PrintedName());
 
 }  // namespace
