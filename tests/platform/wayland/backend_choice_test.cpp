@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "printed_name.h"
+
 namespace plat {
 namespace {
 
@@ -39,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"x11", "wayland-1", BackendKind::X11, BackendKind::None, false},
                       ChoiceCase{"wayland", nullptr, BackendKind::Wayland, BackendKind::None, false},
                       ChoiceCase{"headless", "wayland-1", BackendKind::Headless, BackendKind::None, false},
-                      ChoiceCase{"sdl", nullptr, BackendKind::None, BackendKind::None, true}));
+                      ChoiceCase{"sdl", nullptr, BackendKind::None, BackendKind::None, true}),
+    PrintedName());
 
 TEST(BackendChoiceTest, AnUnknownNameIsNamedInTheMessage) {
     EXPECT_NE(choose_backend("gdi", nullptr).error.find("PLAT_BACKEND=gdi"), std::string::npos);
