@@ -128,7 +128,7 @@ TEST_F(InteractionTest, CloseButtonEndsTheProgramWithExitCode0) {
     x_->click(x, y);
     const Exit exit = program_.wait(kExitLimitMs);
     EXPECT_TRUE(exit.exited) << shot();
-    EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
+    EXPECT_TRUE(exited_with(exit, 0));
 }
 
 TEST_F(InteractionTest, TabThenReturnActsOnTheCloseButton) {
@@ -136,7 +136,7 @@ TEST_F(InteractionTest, TabThenReturnActsOnTheCloseButton) {
     ASSERT_TRUE(x_->tap({"Tab", "Return"}));
     const Exit exit = program_.wait(kExitLimitMs);
     EXPECT_TRUE(exit.exited) << shot();
-    EXPECT_EQ(exit.code, 0) << to_string(exit);
+    EXPECT_TRUE(exited_with(exit, 0));
 }
 
 TEST_F(InteractionTest, ReturnAtStartOpensTheColorDialog) {
@@ -284,7 +284,7 @@ TEST_P(DialogDismissTest, LeavesTheColorsAndEnablesTheMainWindow) {
     x_->click(x, y);
     const Exit exit = program_.wait(kExitLimitMs);
     EXPECT_TRUE(exit.exited) << "the main window takes no clicks after the dialog " << shot();
-    EXPECT_EQ(exit.code, 0) << to_string(exit);
+    EXPECT_TRUE(exited_with(exit, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByAltF4AndCloseBox, DialogDismissTest, ::testing::Values("Alt+F4", "close box"),

@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, AltF4EndsTheProgramWithExitCode0) {
     ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
     const Exit exit = program_.wait(kExitLimitMs);
     EXPECT_TRUE(exit.exited) << "Alt+F4 did not end the program " << shot();
-    EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
+    EXPECT_TRUE(exited_with(exit, 0));
 }
 
 TEST_F(MainWindowTest, CloseBoxEndsTheProgramWithExitCode0) {
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, CloseBoxEndsTheProgramWithExitCode0) {
     x_->click(x, y);
     const Exit exit = program_.wait(kExitLimitMs);
     EXPECT_TRUE(exit.exited) << "a click at " << x << "," << y << " did not end the program " << shot();
-    EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
+    EXPECT_TRUE(exited_with(exit, 0));
 }
 
 // The system menu opens with Alt+Space at the window's top-left; its Close item has the
@@ -150,17 +150,23 @@ TEST_P(SystemMenuTest, CloseEndsTheProgramWithExitCode0) {
     }
     const Exit exit = program_.wait(kExitLimitMs);
     EXPECT_TRUE(exit.exited) << "the system menu's Close did not end the program " << shot();
-    EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
+    EXPECT_TRUE(exited_with(exit, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByKeyAndByMouse, SystemMenuTest, ::testing::Values("key", "mouse"),
                          [](const auto& p) { return std::string(p.param); });
 
-TEST_F(MainWindowTest, WithoutADisplayExitsWithCode1AndOneLine) {
+// Starts the program with no display at all, so it runs on a machine without an X server.
+class NoDisplayTest : public ProgramTest {
+protected:
+    bool needs_x_server() const override { return false; }
+};
+
+TEST_F(NoDisplayTest, ExitsWithCode1AndOneLine) {
     ASSERT_TRUE(launch({{"DISPLAY", std::nullopt}}));
     const Exit exit = program_.wait(kExitLimitMs);
     ASSERT_TRUE(exit.exited) << "the program waited with no display";
-    EXPECT_EQ(exit.code, 1) << to_string(exit);
+    EXPECT_TRUE(exited_with(exit, 1));
     const std::string& err = program_.stderr_text();
     EXPECT_EQ(count_lines(err), 1u) << err;
     EXPECT_NE(err.find("DISPLAY"), std::string::npos) << "no hint where to point it: " << err;
@@ -187,7 +193,7 @@ TEST_F(MainWindowTest, EndsWhenItsXServerDies) {
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed);
     RecordProperty("ms_from_kill_to_exit", static_cast<int>(took.count()));
     std::cout << "ended " << took.count() << " ms after its X server was killed\n";
-    EXPECT_EQ(exit.code, 1) << to_string(exit);
+    EXPECT_TRUE(exited_with(exit, 1));
     EXPECT_EQ(program_.stderr_text(), "vandrell: lost the connection to the display\n");
 }
 

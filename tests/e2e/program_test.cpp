@@ -22,12 +22,23 @@ std::string lsan_options() {
 
 }  // namespace
 
+// Under continuous integration (CI set) a missing X server fails the tests that need one: a run
+// that skipped them would pass without having tested the program.
 void ProgramTest::SetUp() {
+    if (!needs_x_server()) return;
     std::string why;
     display_ = test_display(why);
-    if (display_.empty()) GTEST_SKIP() << why;
+    if (display_.empty() && std::getenv("CI")) FAIL() << why;
+    if (display_.empty()) GTEST_SKIP() << why << ": the end-to-end tests are skipped";
     x_ = std::make_unique<XSession>(display_);
     ASSERT_TRUE(x_->connected()) << "cannot connect to the test X server " << display_;
+}
+
+::testing::AssertionResult ProgramTest::exited_with(const Exit& exit, int code) {
+    if (exit.exited && exit.code == code) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected exit code " << code << ", got " << to_string(exit)
+                                         << "; the program's stderr:\n"
+                                         << program_.stderr_text();
 }
 
 void ProgramTest::TearDown() {

@@ -26,6 +26,13 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Whether the test needs the test X server; one that starts the program without a display
+    // runs where there is none.
+    virtual bool needs_x_server() const { return true; }
+
+    // The program ended by itself with `code`. Otherwise the failure says how it ended and what it
+    // wrote to stderr, which is where the program says why.
+    ::testing::AssertionResult exited_with(const Exit& exit, int code);
 
     // Starts the program on `display` (the test display when empty) with the environment it
     // would get on a desktop, plus `changes`.

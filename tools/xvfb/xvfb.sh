@@ -1,10 +1,11 @@
 #!/bin/sh
 # A private X server for the end-to-end tests.
-#   xvfb.sh start DIR   starts Xvfb (1024x768x24, or XVFB_SCREEN; no TCP) on a free display, waits until it
-#                       accepts connections, prints the display (":N") and records it in
-#                       DIR/display and its PID in DIR/pid. When Xvfb is not installed it prints
-#                       why, records the reason in DIR/missing and still succeeds, so the tests
-#                       that need it skip themselves.
+#   xvfb.sh start DIR   starts Xvfb (1024x768x24, or XVFB_SCREEN; no TCP) on a display it picks
+#                       itself, waits until it accepts connections, prints the display (":N")
+#                       and records it in DIR/display and its PID in DIR/pid. When Xvfb is not installed it
+#                       prints why and records the reason in DIR/missing; it then fails when CI
+#                       is set, and otherwise succeeds, so that the tests that need it skip
+#                       themselves on a machine without it.
 #   xvfb.sh stop DIR    stops the server recorded in DIR by its PID.
 set -eu
 
@@ -35,13 +36,14 @@ stop_server() {
   rm -f "$dir/pid" "$dir/display" "$dir/missing"
 }
 
-# Starts Xvfb on display $1 unless that one is taken; waits until it accepts connections (it
-# writes its number to fd 3 then). Fails when it exits or stays silent for 10 s.
+# Starts Xvfb and waits until it accepts connections. Xvfb picks the display itself: it takes
+# the first number whose lock it can make, which no other server can take from it between a
+# check and the start, and writes the number to fd 3 once it listens. Fails when it exits or
+# stays silent for 10 s.
 launch() {
-  [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ] && return 1
   rm -f "$dir/displayfd"
   # Its output goes to files so that nothing waits on this script's pipes while it runs.
-  "$xvfb" ":$1" -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/displayfd" \
+  "$xvfb" -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/displayfd" \
     </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/pid"
   tries=0
@@ -60,22 +62,18 @@ start_server() {
   stop_server  # one left over from an interrupted run
   rm -f "$dir/missing" "$dir/displayfd"
   if ! command -v "$xvfb" >/dev/null 2>&1; then
-    echo "Xvfb is not installed (Debian package xvfb; tools/install-deps.sh test installs it):" \
-      "the end-to-end tests are skipped" | tee "$dir/missing"
+    echo "Xvfb is not installed (Debian package xvfb; tools/install-deps.sh test installs it)" | tee "$dir/missing"
+    [ -z "${CI:-}" ] || exit 1
     return 0
   fi
-  # Numbers from 100 up stay clear of the displays people start by hand; a number taken between
-  # the check and the start makes Xvfb exit, and the next one is tried.
-  display=$((100 + $$ % 800))
   attempts=0
-  until launch "$display"; do
+  until launch; do
     attempts=$((attempts + 1))
-    if [ $attempts -ge 20 ]; then
+    if [ $attempts -ge 3 ]; then
       echo "Xvfb did not start; its last log follows:" >&2
       cat "$dir/xvfb.log" >&2
       exit 1
     fi
-    display=$((display + 1))
   done
   echo ":$(cat "$dir/displayfd")" >"$dir/display"
   cat "$dir/display"
