@@ -7,6 +7,7 @@
 
 #include "case_name.h"
 #include "program_fixture.h"
+#include "test_output.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_P(EllipsisTest, CutsTheTextOnlyWhenTheBandIsTooNarrow) {
                                              SIZE client = ClientSize(g_hMainWnd);
                                              EXPECT_EQ(ChildBox(g_hHeader), (Box{0, 0, client.cx, 80}));
                                              EXPECT_EQ(WindowText(g_hHeader), kInstruction) << "only the look is cut";
-                                             s.save_png(::testing::TempDir() + "header_" + c.name + ".png",
+                                             s.save_png(TestOutputPath(std::string("header_") + c.name + ".png"),
                                                         s.window_rect(g_hHeader));
                                              std::vector<InkRun> runs = InkRuns(s);
                                              ASSERT_GE(runs.size(), 4u);

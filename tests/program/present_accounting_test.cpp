@@ -12,6 +12,7 @@
 #include "backends/headless/headless_backend.h"
 #include "case_name.h"
 #include "program_fixture.h"
+#include "test_output.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void SaveScreenAtExit() {
 TEST_F(ProgramTest, ExitAfterFirstFrameEndsOnTheCompleteFirstFrame) {
     // A fresh process: the platform reads the setting once, and earlier tests in this one read it unset.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    g_firstFramePath = ::testing::TempDir() + "vandrell_first_frame.rgb";
+    g_firstFramePath = TestOutputPath("vandrell_first_frame.rgb");
     std::remove(g_firstFramePath.c_str());
     EXPECT_EXIT(
         {

@@ -1,12 +1,15 @@
 // Soak: the color dialog opened, edited and submitted many times, as a person does it (Return
 // on the color button, retyping the first box, Enter). The live objects after the last cycle
-// equal those after the first, and resident memory does not grow with the cycles.
+// equal those after the first, and the heap in use does not grow with the cycles.
 //
-// VANDRELL_SOAK_CYCLES sets the number of cycles (10,000 by default, about three and a half
-// minutes in a Debug build; fewer for a quick look).
+// The heap is read with mallinfo2, to the byte, so a few hundred cycles show a leak of a few
+// bytes per cycle: the suite runs 300 (about two seconds in a Debug build). VANDRELL_SOAK_CYCLES
+// sets another number; the long run, 10,000 cycles (about seventy seconds), is the ctest test
+// labelled soak (ctest --preset soak), outside the everyday suite.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "app/app_state.h"
@@ -20,17 +23,19 @@ using plat::testing::live_objects;
 using plat::testing::LiveObjects;
 using plat::testing::run_winmain;
 
-constexpr uint64_t kDefaultCycles = 10000;
-// Memory is compared from a tenth of the cycles on, once the allocator's pools have settled.
+constexpr uint64_t kDefaultCycles = 300;
+// The heap is compared from a fifth of the cycles on, once caches filled by the first cycles
+// (glyphs, the handle tables' slots) have their size.
 uint64_t SettledCycle(uint64_t cycles) {
-    return std::max<uint64_t>(1, cycles / 10);
+    return std::max<uint64_t>(1, cycles / 5);
 }
-// Allocator noise allowed between the settled cycle and the last; a leak of a hundred bytes per
-// cycle over the default cycles is larger.
-constexpr long kAllowedGrowthKb = 256;
+// Heap growth per cycle allowed from the settled cycle to the last. One leaked allocation per
+// cycle is more: the allocator's smallest block takes 32 bytes. What is left over without a leak
+// is allocator noise, a few bytes per cycle over 300 cycles and under 2 over thousands.
+constexpr double kAllowedBytesPerCycle = 16;
 
-// AddressSanitizer holds freed memory in quarantine (and LeakSanitizer checks for leaks at exit
-// instead), so resident memory says nothing about leaks in that build.
+// AddressSanitizer has an allocator of its own that mallinfo2 does not see (and LeakSanitizer
+// checks for leaks at exit instead), so the heap is not measured in that build.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMemoryIsMeasurable = false;
 #elif defined(__has_feature)
@@ -43,11 +48,9 @@ constexpr bool kMemoryIsMeasurable = true;
 constexpr bool kMemoryIsMeasurable = true;
 #endif
 
-long ResidentKb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * 4;
+// Bytes of the heap in use, in allocations that were made and not freed.
+long long HeapBytes() {
+    return static_cast<long long>(mallinfo2().uordblks);
 }
 
 bool SameCounts(const LiveObjects& a, const LiveObjects& b) {
@@ -65,11 +68,11 @@ std::string Describe(const LiveObjects& o) {
 
 struct Sample {
     LiveObjects objects;
-    long resident_kb = 0;
+    long long heap_bytes = 0;
 };
 
 Sample Take() {
-    return {live_objects(), ResidentKb()};
+    return {live_objects(), HeapBytes()};
 }
 
 struct SoakRecord {
@@ -110,16 +113,21 @@ TEST_F(SoakTest, DialogCyclesLeakNothing) {
         AddCycle(steps, cycle, cycles, record);
     steps.push_back([](Screen& s) { s.chord({VK_MENU, VK_F4}); });
     RunResult result = run_winmain(steps);
-    std::printf("soak: %llu cycles; cycle 1: %s, %ld kB resident; cycle %llu: %ld kB; last: %s, %ld kB\n",
-                (unsigned long long)cycles, Describe(record.first.objects).c_str(), record.first.resident_kb,
-                (unsigned long long)SettledCycle(cycles), record.settled.resident_kb,
-                Describe(record.last.objects).c_str(), record.last.resident_kb);
+    const uint64_t settled = SettledCycle(cycles);
+    const double per_cycle =
+        cycles > settled ? double(record.last.heap_bytes - record.settled.heap_bytes) / double(cycles - settled) : 0;
+    std::printf(
+        "soak: %llu cycles; cycle 1: %s, heap %lld bytes; cycle %llu: %lld bytes; last: %s, %lld bytes; "
+        "%.2f bytes per cycle from cycle %llu\n",
+        (unsigned long long)cycles, Describe(record.first.objects).c_str(), record.first.heap_bytes,
+        (unsigned long long)settled, record.settled.heap_bytes, Describe(record.last.objects).c_str(),
+        record.last.heap_bytes, per_cycle, (unsigned long long)settled);
     EXPECT_TRUE(QuitWith(result, 0));
     EXPECT_EQ(record.submitted, cycles) << "each cycle stores its value and closes the dialog";
     EXPECT_TRUE(SameCounts(record.first.objects, record.last.objects))
         << "first: " << Describe(record.first.objects) << "\nlast: " << Describe(record.last.objects);
     if (kMemoryIsMeasurable) {
-        EXPECT_LE(record.last.resident_kb - record.settled.resident_kb, kAllowedGrowthKb);
+        EXPECT_LE(per_cycle, kAllowedBytesPerCycle) << "the heap grows with the cycles";
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control_fixture.h"
+#include "test_output.h"
 
 #include "controls/combobox_geometry.h"
 
@@ -613,7 +614,7 @@ TEST_F(ComboBoxTest, DroppedListShowsItemsAndTheSelectionHighlighted) {
     SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     SendMessageA(combo, CB_SETCURSEL, 3, 0);
     drop(combo);
-    ASSERT_TRUE(screen().save_png("combobox_dropped.png"));
+    ASSERT_TRUE(screen().save_png(TestOutputPath("combobox_dropped.png")));
     RECT list_rect = rect_of(list());
     int h = item_height();
     int selected_row = 3 - static_cast<int>(SendMessageA(list(), LB_GETTOPINDEX, 0, 0));

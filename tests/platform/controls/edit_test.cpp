@@ -19,6 +19,7 @@
 #include "controls/menu_geometry.h"
 #include "core/window_manager.h"
 #include "gdi/font.h"
+#include "test_output.h"
 
 namespace {
 
@@ -786,7 +787,7 @@ TEST_F(EditTest, TextIsDrawnInTheParentColorsAndTheSelectionHighlighted) {
     HWND edit = make_edit("Hello");
     pump();
     RECT area{10, 10, 210, 30};
-    screen().save_png("edit_text.png");
+    screen().save_png(TestOutputPath("edit_text.png"));
     EXPECT_EQ(screen().pixel(205, 25), kEditFill);
     EXPECT_GT(count_of(kEditText, area), 20);
     EXPECT_GT(count_of(kEditBack, area), 20);
@@ -799,7 +800,7 @@ TEST_F(EditTest, TextIsDrawnInTheParentColorsAndTheSelectionHighlighted) {
     EXPECT_EQ(count_of(GetSysColor(COLOR_HIGHLIGHT), area), 0) << "hidden without the focus";
     SetFocus(edit);
     pump();
-    screen().save_png("edit_selected.png");
+    screen().save_png(TestOutputPath("edit_selected.png"));
     EXPECT_GT(count_of(GetSysColor(COLOR_HIGHLIGHT), area), 20);
     EXPECT_EQ(count_of(kEditText, area), 0) << "all of it selected";
 }

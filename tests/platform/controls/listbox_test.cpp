@@ -12,6 +12,7 @@
 #include "control_fixture.h"
 #include "controls/listbox_model.h"
 #include "printed_name.h"
+#include "test_output.h"
 
 namespace {
 
@@ -395,7 +396,7 @@ TEST_F(ListBoxTest, SelectedItemIsDrawnInTheHighlightColors) {
     EXPECT_EQ(count_of(GetSysColor(COLOR_HIGHLIGHT), row3), 0);
     EXPECT_GT(count_of(GetSysColor(COLOR_WINDOWTEXT), row3), 0);
     EXPECT_EQ(screen().pixel(kListX + 60, kListY + 3 * item_height_ + 1), GetSysColor(COLOR_WINDOW));
-    ASSERT_TRUE(screen().save_png("listbox.png"));
+    ASSERT_TRUE(screen().save_png(TestOutputPath("listbox.png")));
 }
 
 TEST_F(ListBoxTest, FocusRectangleMarksTheCaretItemOnlyWhileFocused) {

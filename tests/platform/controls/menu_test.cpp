@@ -13,6 +13,7 @@
 #include "controls/menu_model.h"
 #include "core/window_manager.h"
 #include "gdi/font.h"
+#include "test_output.h"
 #include "testing/platform_testing.h"
 #include "theme/metrics.h"
 #include "theme/theme.h"
@@ -370,7 +371,7 @@ TEST_F(MenuTest, AltSpaceOpensTheMenuUnderTheIcon) {
         EXPECT_EQ(r.top, window.top + parts.caption.bottom);
         EXPECT_NE(GetActiveWindow(), popup);  // shown without taking the activation
         EXPECT_EQ(GetActiveWindow(), main_);
-        screen().save_png(::testing::TempDir() + "menu_system_open.png");
+        screen().save_png(TestOutputPath("menu_system_open.png"));
         // Move, the first enabled item, is hot; Restore is greyed.
         COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
         EXPECT_GT(count_of(highlight, system_row(r, 1)), 100);

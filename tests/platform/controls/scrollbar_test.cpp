@@ -9,6 +9,7 @@
 
 #include "control_fixture.h"
 #include "controls/scrollbar_geometry.h"
+#include "test_output.h"
 
 namespace {
 
@@ -381,7 +382,7 @@ TEST_F(ScrollBarTest, ArrowsLookPressedOnlyWhileHeld) {
     release();
     EXPECT_EQ(face(), released);
     EXPECT_NE(held_look_edge, screen().pixel(kBarX, kBarY)) << "the pressed arrow's edge differs from the raised one";
-    ASSERT_TRUE(screen().save_png("scrollbar.png"));
+    ASSERT_TRUE(screen().save_png(TestOutputPath("scrollbar.png")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "gdi/icon.h"
 #include "memory_dc.h"
+#include "test_output.h"
 #include "theme/theme.h"
 
 namespace plat::theme {
@@ -202,7 +203,7 @@ TEST_F(CaptionTest, ScreenshotOfTheThemeParts) {
     FillRect(m.dc, &inside, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1)));
     SetTextColor(m.dc, kBlack);
     DrawTextA(m.dc, "Changing the RGB values will change the color of the windows", -1, &inside, DT_WORDBREAK);
-    ASSERT_TRUE(save_png(m.surface, "theme_parts.png"));
+    ASSERT_TRUE(save_png(m.surface, TestOutputPath("theme_parts.png")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "rc_test_support.h"
+#include "test_output.h"
 
 namespace {
 
@@ -84,9 +85,8 @@ TEST(BadScript, HostileNestingFailsInsteadOfOverflowing) {
 class Tool : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vandrell-rc-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            TestOutputPath(std::string("rc-tool-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
