@@ -1068,7 +1068,7 @@ TEST_F(EditMenuTest, ItemsAreGreyedAsTheStateSays) {
         with_open_menu([&](HWND popup) {
             RECT r{};
             GetWindowRect(popup, &r);
-            screen().save_png(::testing::TempDir() + "edit_menu_" + std::to_string(&c - cases) + ".png", r);
+            screen().save_png(TestOutputPath("edit_menu_" + std::to_string(&c - cases) + ".png"), r);
             for (int row = kUndo; row <= kSelectAll; ++row)
                 EXPECT_EQ(row_is_grey(r, static_cast<Row>(row)), !c.enabled[row]) << c.name << ", row " << row;
         });
