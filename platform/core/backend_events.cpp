@@ -7,7 +7,7 @@
 namespace plat {
 namespace {
 
-int g_close_requests = 0;  // session-end requests since a window was last destroyed
+bool g_session_ended = false;  // the session-end messages went out; the program is leaving
 
 Window* window_for_surface(SurfaceId id) {
     if (!id) return nullptr;
@@ -17,31 +17,41 @@ Window* window_for_surface(SurfaceId id) {
     return nullptr;
 }
 
-Window* close_target() {
-    for (Window* w : top_level_windows()) {
-        if (w->active && w->visible()) return w;
+std::vector<HWND> top_level_handles() {
+    std::vector<HWND> handles;
+    for (Window* w : top_level_windows())
+        handles.push_back(w->handle);
+    return handles;
+}
+
+void send_to_each(const std::vector<HWND>& windows, UINT message, WPARAM wParam, LPARAM lParam) {
+    for (HWND hwnd : windows) {
+        if (Window* w = window_from_handle(hwnd)) send_message(w, message, wParam, lParam);
     }
-    for (Window* w : top_level_windows()) {
-        if (w->visible()) return w;
-    }
-    return nullptr;
 }
 
 }  // namespace
 
-// The session ends: close the active window as its close box would; when that does not get the
-// program to leave (nothing closes), ask it to quit.
+// The session ends (a signal, the desktop going away): as when the native session ends, every
+// top-level window is asked with WM_QUERYENDSESSION and told with WM_ENDSESSION, whatever modal
+// loop, menu or drag is running; a signal cannot be refused, so the answers change nothing. Then
+// the windows are destroyed (owned ones with their owners) and WM_QUIT unwinds every loop, modal
+// loops passing it on, so WinMain returns 0. Later requests only repeat the quit.
 void end_session() {
-    Window* target = close_target();
-    if (!target || ++g_close_requests > 2) {
-        PostQuitMessage(0);
-        return;
+    if (!g_session_ended) {
+        g_session_ended = true;
+        std::vector<HWND> windows = top_level_handles();
+        send_to_each(windows, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
+        send_to_each(windows, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+        for (HWND hwnd : windows) {
+            if (IsWindow(hwnd)) DestroyWindow(hwnd);
+        }
     }
-    post_message(target->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostQuitMessage(0);
 }
 
-void note_window_destroyed() {
-    g_close_requests = 0;
+void reset_session() {
+    g_session_ended = false;
 }
 
 void drain_backend_events() {

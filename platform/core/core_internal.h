@@ -99,7 +99,7 @@ bool has_posted_work();  // posted messages or a quit
 // The backend events waiting to be handled are taken into the queue.
 void drain_backend_events();
 void handle_backend_event(const Event& event);
-void note_window_destroyed();
+void reset_session();
 // The session is ending (a signal): close the active window, or quit when nothing closes.
 void end_session();
 

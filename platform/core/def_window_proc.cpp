@@ -54,6 +54,8 @@ LRESULT dispatch(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
             return defproc::on_get_icon(w, wParam);
         case WM_CLOSE:
             return defproc::on_close(w);
+        case WM_QUERYENDSESSION:
+            return TRUE;  // the session may end
         case WM_SYSCOMMAND:
             return defproc::on_sys_command(w, wParam, lParam);
         case WM_SYSKEYDOWN:

@@ -10,9 +10,14 @@
 namespace plat {
 namespace {
 
-int g_pipe[2] = {-1, -1};  // the handler writes a byte to [1]; the wait watches [0]
+int g_pipe[2] = {-1, -1};                  // the handler writes a byte to [1]; the wait watches [0]
+volatile sig_atomic_t g_signals_seen = 0;  // a session-end signal was received
 
+// The first signal asks the program to end its session, from its next wait. A second one means
+// the user will not wait for that (the program may be busy and never wait again): end at once.
 void on_signal(int) {
+    if (g_signals_seen) _exit(0);
+    g_signals_seen = 1;
     const char byte = 1;
     // A full pipe already holds an unread signal: losing this byte loses nothing.
     ssize_t ignored = write(g_pipe[1], &byte, 1);

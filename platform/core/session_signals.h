@@ -1,6 +1,6 @@
 // The signals that end a desktop session (SIGTERM, SIGINT, SIGHUP) become the session's end in
-// the message loop, as a close request to the active window: a self-pipe the backend's wait
-// watches.
+// the message loop (WM_QUERYENDSESSION and WM_ENDSESSION to every top-level window, then their
+// destruction): a self-pipe the backend's wait watches. A second signal ends the process at once.
 #pragma once
 
 namespace plat {

@@ -135,6 +135,7 @@ void reset_window_manager() {
     reset_paint();
     reset_classes();
     reset_display_scale();
+    reset_session();
     g_started = false;
 }
 

@@ -212,7 +212,6 @@ void destroy_window(Window* w) {
     if ((w = window_from_handle(hwnd))) notify_parent(w, WM_DESTROY);
     send_destroy(hwnd);
     send_nc_destroy(hwnd);
-    note_window_destroyed();
 }
 
 HWND fail_creation(HWND hwnd) {

@@ -62,6 +62,7 @@ public:
     // The desktop's scale changes (a settings change, another monitor): the screen keeps its
     // device pixels, the windows are drawn again at the new scale.
     void change_scale(double scale);
+    void end_session();  // the session ends, as when the program is sent SIGTERM
 
     COLORREF pixel(int x, int y) const;    // what the screen shows, as presented
     std::vector<COLORREF> pixels() const;  // all of it, row by row

@@ -215,6 +215,12 @@ void Screen::chord(std::initializer_list<UINT> keys) {
         key_up(*it);
 }
 
+void Screen::end_session() {
+    Event event;
+    event.type = EventType::Quit;
+    headless().inject(event);
+}
+
 void Screen::advance_time(uint32_t ms) {
     headless().advance_clock(ms);
 }
