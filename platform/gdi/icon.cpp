@@ -112,11 +112,25 @@ IconPixels default_icon_art() {
     return art;
 }
 
+// The image to scale to a size: the icon's own when it is large enough, else the smallest of its
+// group's that is, else the largest, so a dense screen's icon is scaled down from the 48-pixel
+// image, never enlarged from the 32.
+const IconPixels& source_for(const Icon& icon, int width, int height) {
+    auto covers = [&](const IconPixels& image) { return image.width >= width && image.height >= height; };
+    const IconPixels* best = &icon.pixels;
+    for (const IconPixels& image : icon.family) {
+        bool smaller_cover = covers(image) && (!covers(*best) || image.width < best->width);
+        bool larger_short = !covers(*best) && image.width > best->width;
+        if (smaller_cover || larger_short) best = &image;
+    }
+    return *best;
+}
+
 const IconPixels& scaled_cached(Icon& icon, int width, int height) {
     auto key = std::make_pair(width, height);
     auto found = icon.scaled.find(key);
     if (found != icon.scaled.end()) return found->second;
-    return icon.scaled.emplace(key, box_scale(icon.pixels, width, height)).first->second;
+    return icon.scaled.emplace(key, box_scale(source_for(icon, width, height), width, height)).first->second;
 }
 
 // Icons are drawn in device pixels: an image scaled from the icon's own (largest) pixels to the
@@ -172,6 +186,7 @@ void set_icon_family(HICON icon, std::vector<IconPixels> images) {
     std::stable_sort(images.begin(), images.end(),
                      [](const IconPixels& a, const IconPixels& b) { return a.width * a.height > b.width * b.height; });
     found->family = std::move(images);
+    found->scaled.clear();  // drawing may now scale from another image
 }
 
 std::vector<IconPixels> icon_family(HICON icon) {
@@ -233,7 +248,9 @@ BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height,
     RECT device = canvas.device_rect(logical);
     if (plat::gdi::rect_empty(device)) return TRUE;
     if (plat::gdi::too_large_to_cache(device)) {
-        plat::gdi::draw_icon_uncached(canvas, device, found->pixels, blend);
+        plat::gdi::draw_icon_uncached(
+            canvas, device, plat::gdi::source_for(*found, device.right - device.left, device.bottom - device.top),
+            blend);
         return TRUE;
     }
     const plat::gdi::IconPixels& image =

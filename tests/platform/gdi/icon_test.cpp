@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "gdi/icon.h"
@@ -117,6 +119,42 @@ TEST_F(IconTest, DrawIconExBlendsAndScales) {
     EXPECT_FALSE(DrawIconEx(m.dc, 0, 0, nullptr, 16, 16, 0, nullptr, DI_NORMAL));
     EXPECT_FALSE(DrawIconEx(nullptr, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL));
 }
+
+// An icon of a 32-pixel red image and a 48-pixel blue one, as an icon group holding both loads.
+struct SourceCase {
+    const char* name;
+    double scale;
+    int logical_size;
+    COLORREF expected;  // red: drawn from the 32-pixel image; blue: from the 48
+};
+
+void PrintTo(const SourceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class IconSourceTest : public IconTest, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(IconSourceTest, ScalesDownFromTheSmallestImageThatIsLargeEnough) {
+    const SourceCase& c = GetParam();
+    MemoryDc m(128, 128);
+    m.surface.scale = DeviceScale::from_factor(c.scale);
+    std::vector<uint32_t> red(size_t{32} * 32, 0xFFFF0000), blue(size_t{48} * 48, 0xFF0000FF);
+    HICON icon = gdi::create_icon(32, 32, red);
+    gdi::set_icon_family(icon, {gdi::IconPixels{48, 48, blue}, gdi::IconPixels{32, 32, red}});
+    ASSERT_TRUE(DrawIconEx(m.dc, 0, 0, icon, c.logical_size, c.logical_size, 0, nullptr, DI_NORMAL));
+    int device = m.surface.scale.to_device(c.logical_size);
+    EXPECT_TRUE(testing_gdi::same_rect(m.ink_box(), RECT{0, 0, device, device}));
+    EXPECT_EQ(m.at(device / 2, device / 2), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IconSourceTest,
+                         ::testing::Values(SourceCase{"small_at_1", 1, 16, RGB(255, 0, 0)},
+                                           SourceCase{"own_size_at_1", 1, 32, RGB(255, 0, 0)},
+                                           SourceCase{"caption_icon_at_2", 2, 16, RGB(255, 0, 0)},
+                                           SourceCase{"large_icon_at_1_5", 1.5, 32, RGB(0, 0, 255)},
+                                           SourceCase{"large_icon_at_2", 2, 32, RGB(0, 0, 255)},
+                                           SourceCase{"between_at_2", 2, 20, RGB(0, 0, 255)}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace plat
