@@ -33,16 +33,16 @@ void RunToFirstIdle() {
     WinMain(GetModuleHandleA(nullptr), nullptr, command_line, SW_SHOWDEFAULT);
 }
 
-// A fresh platform with the program started, for the benchmarks that act on its windows.
-void StartProgram() {
-    plat::testing::reset_platform();
-    RunToFirstIdle();
+plat::testing::PlatformOptions AtScale(double scale) {
+    plat::testing::PlatformOptions options;
+    options.scale = scale;
+    return options;
 }
 
-void MoveInClient(Screen& screen, int x, int y) {
-    POINT point{x, y};
-    ClientToScreen(g_hMainWnd, &point);
-    screen.move_mouse(point.x, point.y);
+// A fresh platform with the program started, for the benchmarks that act on its windows.
+void StartProgram(double scale = 1) {
+    plat::testing::reset_platform(AtScale(scale));
+    RunToFirstIdle();
 }
 
 void BM_FillRectClient(benchmark::State& state) {
@@ -61,27 +61,42 @@ void BM_FillRectClient(benchmark::State& state) {
 BENCHMARK(BM_FillRectClient)->Unit(benchmark::kMicrosecond);
 
 // The platform is reset outside the timed part: only WinMain's own work is counted.
-void BM_StartUpToFirstFrame(benchmark::State& state) {
+void StartUp(benchmark::State& state, double scale) {
     for ([[maybe_unused]] auto _ : state) {
-        plat::testing::reset_platform();
+        plat::testing::reset_platform(AtScale(scale));
         Clock::time_point start = Clock::now();
         RunToFirstIdle();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    StartUp(state, 1);
+}
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The same on a screen of twice the density: four times the pixels, text at twice the size.
+void BM_StartUpToFirstFrameAtScale2(benchmark::State& state) {
+    StartUp(state, 2);
+}
+BENCHMARK(BM_StartUpToFirstFrameAtScale2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Alternates between two far-apart positions, so each move erases and draws two separate
-// tracking rectangles: the dearest case.
-void BM_TrackedDividerMove(benchmark::State& state) {
-    StartProgram();
+// tracking rectangles: the dearest case. Input is given in device pixels.
+void TrackDivider(benchmark::State& state, double scale) {
+    StartProgram(scale);
     Screen& screen = plat::testing::screen();
-    MoveInClient(screen, g_dividerX, kGapY);
+    auto move = [&](int x, int y) {
+        POINT point{x, y};
+        ClientToScreen(g_hMainWnd, &point);
+        screen.move_mouse(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
+    };
+    move(g_dividerX, kGapY);
     screen.press(1);
     plat::testing::pump();
     bool right = true;
     for ([[maybe_unused]] auto _ : state) {
-        MoveInClient(screen, right ? 350 : 250, kGapY);
+        move(right ? 350 : 250, kGapY);
         plat::testing::pump();
         right = !right;
     }
@@ -89,7 +104,16 @@ void BM_TrackedDividerMove(benchmark::State& state) {
     screen.release(1);
     plat::testing::pump();
 }
+
+void BM_TrackedDividerMove(benchmark::State& state) {
+    TrackDivider(state, 1);
+}
 BENCHMARK(BM_TrackedDividerMove)->Unit(benchmark::kMicrosecond);
+
+void BM_TrackedDividerMoveAtScale2(benchmark::State& state) {
+    TrackDivider(state, 2);
+}
+BENCHMARK(BM_TrackedDividerMoveAtScale2)->Unit(benchmark::kMicrosecond);
 
 // The dialog's modal loop first waits once everything is painted and presented: the close is
 // posted right there, as a person's click on the close box would be.
@@ -162,9 +186,32 @@ public:
         std::printf("%-38s %12s %10s %12s %6s\n", "", "ours us", "goal us", "x FillRect", "met");
         for (const Goal& goal : kGoals)
             print_row(goal, floor->second);
+        std::printf("\nat scale 2 against scale 1 in this run:\n");
+        std::printf("%-38s %12s %12s %8s %6s %6s\n", "", "1x us", "2x us", "ratio", "goal", "met");
+        for (const ScaleGoal& goal : kScaleGoals)
+            print_scale_row(goal);
     }
 
 private:
+    struct ScaleGoal {
+        const char* benchmark;
+        const char* what;
+        double goal_ratio;
+    };
+    static constexpr ScaleGoal kScaleGoals[] = {
+        {"BM_StartUpToFirstFrame", "start-up to the first complete frame", 1.5},
+        {"BM_TrackedDividerMove", "one tracked divider move", 2.0},
+    };
+
+    void print_scale_row(const ScaleGoal& goal) const {
+        auto one = micros_.find(goal.benchmark);
+        auto two = micros_.find(std::string(goal.benchmark) + "AtScale2");
+        if (one == micros_.end() || two == micros_.end()) return;
+        double ratio = two->second / one->second;
+        std::printf("%-38s %12.2f %12.2f %7.2fx %5.1fx %6s\n", goal.what, one->second, two->second, ratio,
+                    goal.goal_ratio, ratio <= goal.goal_ratio ? "yes" : "NO");
+    }
+
     void print_row(const Goal& goal, double floor_us) const {
         auto found = micros_.find(goal.benchmark);
         if (found == micros_.end()) return;

@@ -12,6 +12,8 @@ reaches every command alike; the figures are medians over the rounds, and the ra
 between those medians (a single round's ratio swings by a third on a busy machine). The references,
 measured in the same run: a bare SDL2 window (the former backend's floor), a raw XCB window that
 the server fills (the physical floor) and, when GTK 3 is installed, the same window built with GTK.
+Then, on a second Xvfb of 3840 x 2160, the program at scale 1 and at PLAT_SCALE=2, interleaved, for
+the ratio of the two.
 
 Usage: bench/startup.py BUILD_DIR [--runs N] [--idle-seconds S]
 """
@@ -23,12 +25,12 @@ import sys
 import time
 
 
-def start_xvfb():
+def start_xvfb(screen="1024x768x24"):
     for number in range(90, 140):
         if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
             continue
         display = f":{number}"
-        server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        server = subprocess.Popen(["Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(100):
             if os.path.exists(f"/tmp/.X11-unix/X{number}"):
@@ -41,7 +43,12 @@ def start_xvfb():
 
 
 def run_once(probe, command, env):
-    result = subprocess.run([probe, "--"] + command, env=env, capture_output=True, text=True, timeout=60)
+    # A loaded server now and then refuses a connection for a moment: such a run is tried again.
+    for _ in range(3):
+        result = subprocess.run([probe, "--"] + command, env=env, capture_output=True, text=True, timeout=60)
+        if result.returncode == 0 or "cannot open the display" not in result.stderr:
+            break
+        time.sleep(0.1)
     if result.returncode != 0:
         sys.exit(f"startup.py: {command[0]}: {result.stderr.strip()}")
     ms, hwm_kb, _ = result.stdout.split()
@@ -107,6 +114,19 @@ def main():
     finally:
         server.terminate()
         server.wait()
+    # The same program on a dense screen, where a 1600 x 1200 window fits: at scale 1 and at scale
+    # 2 (four times the pixels, text rasterised at twice the size), interleaved on one server.
+    dense_server, dense_display = start_xvfb("3840x2160x24")
+    try:
+        dense_env = dict(os.environ, DISPLAY=dense_display)
+        dense_env.pop("WAYLAND_DISPLAY", None)
+        dense_env.pop("PLAT_SCALE", None)
+        scale_rows = [("vandrell, scale 1", [program], dense_env),
+                      ("vandrell, scale 2", [program], dict(dense_env, PLAT_SCALE="2"))]
+        scale_figures = measure_all(probe, scale_rows, args.runs)
+    finally:
+        dense_server.terminate()
+        dense_server.wait()
 
     ours_ms, ours_mb = figures[0]
     print(f"start-up to the first complete frame on the X server and peak memory (VmHWM), "
@@ -119,6 +139,12 @@ def main():
     print(f"bare SDL2 window / raw XCB window: {sdl_ms / raw_ms:.2f}x time, {sdl_mb / raw_mb:.2f}x memory")
     print(f"idle after the first frame: {ticks} clock ticks of CPU and {switches} context switches "
           f"in {args.idle_seconds:.0f} s")
+    (one_ms, one_mb), (two_ms, two_mb) = scale_figures
+    print(f"on a dense screen (Xvfb 3840x2160x24), medians of {args.runs} interleaved runs:")
+    print(f"{'':18} {'ms':>7} {'VmHWM MB':>9}")
+    for (name, _, _), (ms, mb) in zip(scale_rows, scale_figures):
+        print(f"{name:18} {ms:7.1f} {mb:9.1f}")
+    print(f"scale 2 / scale 1: {two_ms / one_ms:.2f}x time (goal <= 1.5x), {two_mb / one_mb:.2f}x memory")
 
 
 if __name__ == "__main__":

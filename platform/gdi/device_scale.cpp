@@ -47,6 +47,7 @@ std::optional<DeviceScale> DeviceScale::parse(std::string_view text) {
 }
 
 int DeviceScale::to_device(int logical) const {
+    if (units_ == kUnit) return logical;  // the common case, without the divisions
     // round(logical * units / 120) with halves up: floor((2 * logical * units + 120) / 240).
     return to_int(floor_div(int64_t{logical} * units_ * 2 + kUnit, int64_t{kUnit} * 2));
 }
@@ -64,6 +65,7 @@ SIZE DeviceScale::to_device(SIZE s) const {
 }
 
 int DeviceScale::to_logical(int device) const {
+    if (units_ == kUnit) return device;
     // The largest l with to_device(l) <= device, solved for l: floor((120 * device + 59) / units).
     return to_int(floor_div(int64_t{device} * kUnit + kUnit / 2 - 1, units_));
 }

@@ -23,19 +23,24 @@ void fill_sides(Canvas& canvas, const RingSides& s, uint32_t pixel) {
 
 // Inverts every other logical pixel of one side, chosen by the parity of x + y in the DC's
 // logical coordinates, so that the dots line up around corners and a second call restores each
-// pixel exactly. `across` is the logical row (or column) of the line; along it the dots follow
-// the logical pixels the device pixels lie in.
+// pixel exactly. `across` is the logical row (or column) of the line; along it each dot is the
+// block of device pixels one logical pixel covers.
 void invert_dotted(Canvas& canvas, const RECT& device_side, bool horizontal, int across) {
     RECT side =
         intersect(device_side, canvas.device_clip());  // a side far larger than the surface is walked only where seen
     if (rect_empty(side)) return;
     const DeviceScale& scale = canvas.scale();
     POINT origin = canvas.origin();
-    for (int y = side.top; y < side.bottom; ++y) {
-        for (int x = side.left; x < side.right; ++x) {
-            int along = horizontal ? scale.to_logical(x) - origin.x : scale.to_logical(y) - origin.y;
-            if (((static_cast<unsigned>(along) + static_cast<unsigned>(across)) & 1) == 0) canvas.device_xor(x, y);
+    int from = horizontal ? side.left : side.top, to = horizontal ? side.right : side.bottom;
+    int shift = horizontal ? origin.x : origin.y;
+    int l = scale.to_logical(from);
+    for (int start = from; start < to; ++l) {
+        int end = std::min(scale.to_device(l + 1), to);
+        if (((static_cast<unsigned>(l - shift) + static_cast<unsigned>(across)) & 1) == 0) {
+            canvas.device_xor_rect(horizontal ? RECT{start, side.top, end, side.bottom}
+                                              : RECT{side.left, start, side.right, end});
         }
+        start = end;
     }
     canvas.device_mark(side);
 }

@@ -101,8 +101,13 @@ bool Canvas::device_contains(int x, int y) const {
     return surface_ && x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom;
 }
 
-void Canvas::device_xor(int x, int y) {
-    if (device_contains(x, y)) surface_->row(y)[x] ^= 0xFFFFFF;
+void Canvas::device_xor_rect(const RECT& device) {
+    RECT r = intersect(device, clip_);
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* row = surface_->row(y);
+        for (int x = r.left; x < r.right; ++x)
+            row[x] ^= 0xFFFFFF;
+    }
 }
 
 void Canvas::device_blend(int x, int y, uint32_t pixel, uint32_t alpha) {
@@ -142,11 +147,7 @@ void Canvas::invert(const RECT& logical) {
 void Canvas::device_invert(const RECT& device) {
     RECT r = intersect(device, clip_);
     if (rect_empty(r)) return;
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* row = surface_->row(y);
-        for (int x = r.left; x < r.right; ++x)
-            row[x] ^= 0xFFFFFF;
-    }
+    device_xor_rect(r);
     surface_->dirty.add(r);
 }
 

@@ -47,7 +47,7 @@ public:
     bool device_contains(int x, int y) const;
     void device_fill(const RECT& device, uint32_t pixel);  // clipped and marked
     void device_invert(const RECT& device);
-    void device_xor(int x, int y);  // inverts one pixel inside the clip; the caller marks
+    void device_xor_rect(const RECT& device);                         // inverts inside the clip; the caller marks
     void device_blend(int x, int y, uint32_t pixel, uint32_t alpha);  // alpha 0..255; no-op outside
     void device_mark(const RECT& device);
     // Marks where text or an icon was drawn, and tells the ink observer.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace plat {
@@ -17,6 +18,10 @@ struct EdgeCase {
     int logical;
     int device;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EdgeTest : public ::testing::TestWithParam<EdgeCase> {};
 
@@ -99,6 +104,10 @@ struct DpiCase {
     int units;  // 1/120ths
 };
 
+void PrintTo(const DpiCase& c, std::ostream* out) {
+    *out << c.dpi << " dpi";
+}
+
 class DpiTest : public ::testing::TestWithParam<DpiCase> {};
 
 TEST_P(DpiTest, XftDpiBecomesTheScale) {
@@ -115,6 +124,10 @@ struct ParseCase {
     const char* text;
     int units;  // 0: refused
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 
