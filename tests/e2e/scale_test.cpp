@@ -90,6 +90,22 @@ TEST_F(DenseScreenTest, AtXftDpi192TheMainWindowIs1600By1200) {
     save(dense_->capture(), "main-window");
 }
 
+// The desktop's settings change while the program runs (xrdb, as a settings dialog does): the
+// window is drawn again at the new scale, twice the device size, the same logical geometry.
+TEST_F(DenseScreenTest, AChangeOfXftDpiWhileRunningResizesTheWindow) {
+    const auto main = start_main();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(wait_until([&] { return dense_->geometry(*main).value_or(Rect{}).width == 800; }, kStartLimitMs));
+    ASSERT_TRUE(set_dpi(192));
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const Rect outer = dense_->geometry(*main).value_or(Rect{});
+            return outer.width == 1600 && outer.height == 1200;
+        },
+        kStartLimitMs))
+        << "the window stayed " << dense_->geometry(*main).value_or(Rect{}).width << " wide";
+}
+
 TEST_F(DenseScreenTest, TheCloseButtonsDevicePositionClosesTheProgramWithCode0) {
     ASSERT_TRUE(set_dpi(192));
     const auto main = start_main();
