@@ -100,6 +100,7 @@ enum class EventType {
     Resized,         // the desktop gave the window a new size: width, height, frame included
     DisplayChanged,  // monitors, the work area or the scale changed
     Quit,            // the session ends (SIGTERM, SIGINT, display lost)
+    Destroyed,       // another client destroyed the window: the surface is gone
 };
 
 enum class MouseButton { None = 0, Left = 1, Right = 2, Middle = 3 };

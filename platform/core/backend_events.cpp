@@ -87,6 +87,9 @@ void handle_backend_event(const Event& device_event) {
         case EventType::Quit:
             end_session();
             return;
+        case EventType::Destroyed:
+            if (w) surface_destroyed_by_desktop(w);
+            return;
         default:
             push_input_event(event);
             return;

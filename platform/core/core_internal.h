@@ -45,6 +45,8 @@ Window* desktop_window();
 // Places a top-level window above the others of its layer (tool windows and popups stay above
 // ordinary windows) and tells the backend.
 void raise_top_level(Window* window);
+// Another client destroyed the window's surface (see window_tree.cpp for what follows).
+void surface_destroyed_by_desktop(Window* window);
 // Removes every window without sending messages (tests start afresh).
 void drop_all_windows();
 bool is_descendant(const Window* ancestor, const Window* window);

@@ -317,6 +317,22 @@ void destroy_all_windows() {
     }
 }
 
+// Another client destroyed a window's surface. An ordinary window or a dialog is then destroyed
+// as DestroyWindow does, so its owner and the program hear of it; a popup is only the layer's
+// way of showing a list or a menu, and gets a new surface in the old one's place.
+void surface_destroyed_by_desktop(Window* w) {
+    w->surface_id = 0;
+    if (!in_popup_layer(w)) {
+        if (!w->destroying) destroy_window(w);
+        return;
+    }
+    create_surface_for(w);
+    if (w->visible()) {
+        backend().show_surface(w->surface_id, true);
+        w->surface->dirty.add(w->surface->bounds());
+    }
+}
+
 void drop_all_windows() {
     // Windows still open are destroyed properly first, so that their procedures free what they
     // hold; then whatever is left is dropped.

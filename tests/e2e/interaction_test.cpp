@@ -262,6 +262,55 @@ TEST_F(InteractionTest, ListPickChangesTheMainColorAndTheHeaderText) {
     EXPECT_TRUE(wait_for_header_text(*window_, Rgb{255, 22, 39})) << "the header's text " << shot();
 }
 
+// Another client may destroy any window (xdotool windowclose). The program hears it as the
+// window's destruction, says nothing about the requests still on their way to it, and goes on.
+TEST_F(InteractionTest, MainWindowDestroyedByAnotherClientEndsTheProgramQuietly) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    x_->destroy_window(*window_);
+    const Exit exit = program_.wait(kExitLimitMs);
+    ASSERT_TRUE(exit.exited) << "the program runs on without its window " << shot();
+    EXPECT_EQ(exit.code, 0) << to_string(exit);
+    EXPECT_EQ(program_.stderr_text(), "");
+}
+
+TEST_F(InteractionTest, DialogDestroyedByAnotherClientGivesTheMainWindowItsInputBack) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog();
+    ASSERT_TRUE(dialog) << shot();
+    x_->destroy_window(*dialog);
+    ASSERT_TRUE(wait_until([&] { return x_->focus() == *window_; }, kStartLimitMs)) << shot();
+    EXPECT_TRUE(open_dialog()) << "the main window takes no input after the dialog " << shot();
+    ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
+    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
+    const Exit exit = program_.wait(kExitLimitMs);
+    ASSERT_TRUE(exit.exited) << shot();
+    EXPECT_EQ(exit.code, 0) << to_string(exit);
+    EXPECT_EQ(program_.stderr_text(), "");
+}
+
+// A dropped list is the layer's own popup: destroyed from outside, it shows again in its place.
+TEST_F(InteractionTest, DroppedListDestroyedByAnotherClientShowsAgain) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto dialog = open_dialog();
+    ASSERT_TRUE(dialog) << shot();
+    const auto [right, top] = dialog_point(*dialog, 83, 55);
+    x_->click(right - 10, top + 10);
+    const int list_top = top + 21;
+    const auto dropped = [&] { return x_->pixel(right - 30, list_top + 6) != x_->pixel(right + 20, list_top + 6); };
+    ASSERT_TRUE(wait_until(dropped, kStartLimitMs)) << "no list dropped " << shot();
+    const std::vector<XWindow> windows = x_->top_level_windows();
+    ASSERT_FALSE(windows.empty());
+    const XWindow list = windows.back();
+    ASSERT_NE(list, *dialog);
+    x_->destroy_window(list);
+    ASSERT_TRUE(wait_until([&] { return x_->top_level_windows().back() != list && dropped(); }, kStartLimitMs))
+        << "the list did not come back " << shot();
+    ASSERT_TRUE(x_->tap({"Escape"}));
+    ASSERT_TRUE(wait_until([&] { return !dropped(); }, kStartLimitMs)) << "the list stayed down " << shot();
+    EXPECT_EQ(program_.stderr_text(), "");
+}
+
 // Closing the dialog without Submit drops what was typed, and gives the main window its input back.
 class DialogDismissTest : public InteractionTest, public ::testing::WithParamInterface<const char*> {};
 

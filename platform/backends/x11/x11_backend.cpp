@@ -146,8 +146,14 @@ bool X11Backend::open(std::string& error) {
     return true;
 }
 
+// xcb shuts the connection for a few faults of its own besides the server going away; those
+// are named, so that a fault of ours is not taken for the display's.
 void X11Backend::connection_lost() const {
-    std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
+    const int why = xcb_connection_has_error(c_);
+    const char* what = why == XCB_CONN_CLOSED_REQ_LEN_EXCEED     ? "sent the display a request longer than it takes"
+                       : why == XCB_CONN_CLOSED_MEM_INSUFFICIENT ? "ran out of memory talking to the display"
+                                                                 : "lost the connection to the display";
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
     std::fflush(stderr);
     _exit(1);
 }

@@ -110,6 +110,7 @@ private:
     void on_error(const xcb_generic_error_t* error);
     void on_configure(const xcb_configure_notify_event_t& e);
     void on_map(xcb_window_t window, bool mapped);
+    void on_destroy(xcb_window_t window);
     void on_reparent(const xcb_reparent_notify_event_t& e);
     void on_property(const xcb_property_notify_event_t& e);
     void on_client_message(const xcb_client_message_event_t& e);

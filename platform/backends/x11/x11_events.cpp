@@ -107,6 +107,8 @@ void X11Backend::handle(const xcb_generic_event_t* event) {
             return on_map(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window, true);
         case XCB_UNMAP_NOTIFY:
             return on_map(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window, false);
+        case XCB_DESTROY_NOTIFY:
+            return on_destroy(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
         case XCB_REPARENT_NOTIFY:
             return on_reparent(*reinterpret_cast<const xcb_reparent_notify_event_t*>(event));
         case XCB_PROPERTY_NOTIFY:
@@ -137,6 +139,25 @@ void X11Backend::on_error(const xcb_generic_error_t* error) {
 }
 
 // --- Geometry and states ----------------------------------------------------------------------
+
+// Only another client destroys a window still in the table (the layer's own destruction removes
+// it first). The window is forgotten at once, so the requests the layer sends it before it hears
+// of the loss are races like any other, and the layer destroys its window as natively.
+void X11Backend::on_destroy(xcb_window_t window) {
+    TopLevel* w = find(window);
+    if (!w) return;
+    const SurfaceId owner = w->request.owner;
+    windows_.erase(window);
+    if (focused_ == window) focused_ = XCB_WINDOW_NONE;
+    // The server has given the focus to the root as of now, later than any event's time the
+    // layer would name: without a manager the owner takes it at once, at the current time.
+    const TopLevel* o = find(owner);
+    if (!display_.has_window_manager() && focused_ == XCB_WINDOW_NONE && o && o->viewable)
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, o->id, XCB_CURRENT_TIME);
+    if (grabbed_ == window) grabbed_ = XCB_WINDOW_NONE;
+    update_grabs();
+    push(event_for(EventType::Destroyed, window, now_ms()));
+}
 
 void X11Backend::on_reparent(const xcb_reparent_notify_event_t& e) {
     if (TopLevel* w = find(e.window)) w->parent = e.parent;

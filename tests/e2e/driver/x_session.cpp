@@ -55,6 +55,11 @@ XSession::~XSession() {
     if (display_) XCloseDisplay(dpy(display_));
 }
 
+void XSession::destroy_window(XWindow window) {
+    XDestroyWindow(dpy(display_), window);
+    sync();
+}
+
 void XSession::sync() const {
     XSync(dpy(display_), False);
 }

@@ -64,6 +64,9 @@ public:
     XWindow focus() const;
     std::optional<Icon> icon(XWindow window) const;
 
+    // Destroys a window as another client may (xdotool windowclose).
+    void destroy_window(XWindow window);
+
     Rgb pixel(int x, int y) const;
     Image capture() const;
 
