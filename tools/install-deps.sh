@@ -5,7 +5,7 @@
 set -eu
 
 run_packages="cmake ninja-build g++ pkg-config libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-xkb-dev
-libxcb-icccm4-dev libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev wayland-protocols libfreetype-dev
+libxcb-icccm4-dev libxcb-cursor-dev libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev wayland-protocols libfreetype-dev
 libfontconfig-dev libpng-dev fonts-liberation2 fonts-dejavu-core"
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev xvfb weston
 wl-clipboard desktop-file-utils appstream man-db librsvg2-dev dpkg-dev x11-xserver-utils"

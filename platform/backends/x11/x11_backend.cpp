@@ -140,7 +140,7 @@ bool X11Backend::open(std::string& error) {
         SharedPixels::instance().connect(c_);
         set_pixel_memory(&SharedPixels::instance());
     }
-    cursors_ = std::make_unique<Cursors>(c_);
+    cursors_ = std::make_unique<Cursors>(c_, screen_);
     clipboard_ = std::make_unique<Clipboard>(c_, atoms_, leader_);
     flush();
     return true;

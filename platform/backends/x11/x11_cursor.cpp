@@ -1,38 +1,51 @@
 #include "backends/x11/x11_cursor.h"
 
-#include <cstring>
+#include <xcb/xcb_cursor.h>
 
 namespace plat::x11 {
 namespace {
 
-// The glyph of each CursorShape in the core cursor font, in the enumeration's order (the
-// font's documented indices: left_ptr, xterm, watch, crosshair, sb_h_double_arrow,
-// sb_v_double_arrow, top_left_corner, top_right_corner, fleur, X_cursor, hand2).
-constexpr uint16_t kGlyphs[Cursors::kShapes] = {68, 152, 150, 34, 108, 116, 134, 136, 52, 0, 60};
+// Names to try for each CursorShape, in the enumeration's order: the names themes use today
+// first, then the core cursor font's name, which xcb-cursor also finds in the font when the
+// theme lacks it.
+constexpr const char* kNames[Cursors::kShapes][3] = {
+    {"default", "left_ptr", nullptr},
+    {"text", "xterm", nullptr},
+    {"wait", "watch", nullptr},
+    {"crosshair", "cross", nullptr},
+    {"ew-resize", "sb_h_double_arrow", nullptr},
+    {"ns-resize", "sb_v_double_arrow", nullptr},
+    {"nwse-resize", "bd_double_arrow", "top_left_corner"},
+    {"nesw-resize", "fd_double_arrow", "top_right_corner"},
+    {"move", "fleur", nullptr},
+    {"not-allowed", "crossed_circle", "X_cursor"},
+    {"pointer", "hand2", nullptr},
+};
 
 }  // namespace
+
+Cursors::Cursors(xcb_connection_t* c, xcb_screen_t* screen)
+    : c_(c), screen_(screen ? screen : xcb_setup_roots_iterator(xcb_get_setup(c)).data) {}
 
 Cursors::~Cursors() {
     for (xcb_cursor_t cursor : cursors_) {
         if (cursor) xcb_free_cursor(c_, cursor);
     }
-    if (font_) xcb_close_font(c_, font_);
+    if (context_) xcb_cursor_context_free(context_);
 }
 
 xcb_cursor_t Cursors::get(CursorShape shape) {
     const int index = static_cast<int>(shape);
     if (index < 0 || index >= kShapes) return XCB_CURSOR_NONE;
     if (cursors_[index]) return cursors_[index];
-    if (!font_) {
-        font_ = xcb_generate_id(c_);
-        xcb_open_font(c_, font_, static_cast<uint16_t>(std::strlen("cursor")), "cursor");
+    // The theme is looked up on the first shape: it reads the resources and the theme's files.
+    if (!context_ && !context_failed_) context_failed_ = xcb_cursor_context_new(c_, screen_, &context_) < 0;
+    if (!context_) return XCB_CURSOR_NONE;
+    for (const char* name : kNames[index]) {
+        if (!name) break;
+        if ((cursors_[index] = xcb_cursor_load_cursor(context_, name)) != XCB_CURSOR_NONE) break;
     }
-    const xcb_cursor_t cursor = xcb_generate_id(c_);
-    // Black on white, as the core cursors are drawn.
-    xcb_create_glyph_cursor(c_, cursor, font_, font_, kGlyphs[index], static_cast<uint16_t>(kGlyphs[index] + 1), 0, 0,
-                            0, 0xFFFF, 0xFFFF, 0xFFFF);
-    cursors_[index] = cursor;
-    return cursor;
+    return cursors_[index];
 }
 
 }  // namespace plat::x11

@@ -1,4 +1,6 @@
-// Pointer shapes. Each shape is made on its first use, from the server's core cursor font.
+// Pointer shapes from the user's cursor theme (xcb-cursor: XCURSOR_THEME, Xcursor.theme in the
+// resources, else the default theme), falling back to the server's core cursor font. Nothing is
+// read before the first shape is asked for; each shape is loaded once.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -7,23 +9,28 @@
 
 #include "backends/backend.h"
 
+struct xcb_cursor_context_t;
+
 namespace plat::x11 {
 
 class Cursors {
 public:
     static constexpr int kShapes = static_cast<int>(CursorShape::Hand) + 1;
 
-    explicit Cursors(xcb_connection_t* c) : c_(c) {}
+    // `screen` is the one the windows are on; null: the connection's first.
+    explicit Cursors(xcb_connection_t* c, xcb_screen_t* screen = nullptr);
     ~Cursors();
     Cursors(const Cursors&) = delete;
     Cursors& operator=(const Cursors&) = delete;
 
-    // The cursor for the shape, XCB_CURSOR_NONE when the server could not make one.
+    // The cursor for the shape, XCB_CURSOR_NONE when neither the theme nor the server has one.
     xcb_cursor_t get(CursorShape shape);
 
 private:
     xcb_connection_t* c_;
-    xcb_font_t font_ = 0;
+    xcb_screen_t* screen_;
+    xcb_cursor_context_t* context_ = nullptr;
+    bool context_failed_ = false;
     std::array<xcb_cursor_t, kShapes> cursors_{};
 };
 
