@@ -188,6 +188,10 @@ public:
 
     virtual std::string clipboard_text() const = 0;  // UTF-8
     virtual void set_clipboard_text(const std::string& utf8) = 0;
+    // The primary selection: what the user selected last, which a middle click pastes. A backend
+    // without one keeps nothing.
+    virtual std::string primary_text() const { return {}; }
+    virtual void set_primary_text(const std::string& utf8) {}
 
 protected:
     struct WaitResult {

@@ -228,6 +228,8 @@ LRESULT dispatch(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lP
             return edit_on_mouse_move(hwnd, state, lParam);
         case WM_LBUTTONUP:
             return edit_on_button_up(hwnd, state);
+        case WM_MBUTTONDOWN:
+            return edit_on_middle_click(hwnd, state, lParam);
         case WM_CAPTURECHANGED:
             return on_capture_changed(state);
         case WM_COPY:

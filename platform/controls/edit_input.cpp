@@ -5,7 +5,9 @@
 // (Shift+Delete cuts), Shift+Insert pastes, Ctrl+Insert copies. Characters (WM_CHAR): Backspace
 // (8), Ctrl+A (1) selects all, Ctrl+C (3) copies, Ctrl+V (22) pastes, Ctrl+X (24) cuts, Ctrl+Z
 // (26) undoes; other control characters are ignored; every other Windows-1252 byte replaces the
-// selection.
+// selection. What the user selects (Shift with the keys, Ctrl+A, the mouse) becomes the desktop's
+// primary selection, and a middle click pastes the primary selection where it points, as X
+// desktops do.
 #include <windows.h>
 
 #include <string>
@@ -26,9 +28,18 @@ bool read_only(const EditState& state) {
     return (state.style & ES_READONLY) != 0;
 }
 
+// Only selections the user makes are offered: one the program makes (a combo box selects its
+// field when it takes the focus) would take the primary selection from another program.
+void offer_primary(const EditState& state) {
+    if (!state.model.has_selection() || (state.style & ES_PASSWORD) || !has_backend()) return;
+    backend().set_primary_text(utf8_from_cp1252(state.model.selected_text()));
+}
+
 LRESULT move_caret(HWND hwnd, EditState& state, CaretMove move) {
-    state.model.move(move, key_held(VK_SHIFT));
+    const bool extend = key_held(VK_SHIFT);
+    state.model.move(move, extend);
     edit_update_view(hwnd, state);
+    if (extend) offer_primary(state);
     return 0;
 }
 
@@ -45,6 +56,7 @@ LRESULT delete_backward(HWND hwnd, EditState& state) {
 LRESULT select_all(HWND hwnd, EditState& state) {
     state.model.select_all();
     edit_update_view(hwnd, state);
+    offer_primary(state);
     return 0;
 }
 
@@ -78,6 +90,13 @@ size_t position_at(HWND hwnd, const EditState& state, int x) {
 
 int client_x(LPARAM lParam) {
     return static_cast<SHORT>(LOWORD(lParam));
+}
+
+// One line only: a pasted text ends at its first line break.
+void paste(HWND hwnd, EditState& state, const std::string& utf8) {
+    std::string text = cp1252_from_utf8(utf8);
+    text = text.substr(0, text.find_first_of("\r\n"));
+    if (!text.empty()) beep_if_refused(edit_insert(hwnd, state, text));
 }
 
 }  // namespace
@@ -142,6 +161,17 @@ LRESULT edit_on_button_down(HWND hwnd, EditState& state, LPARAM lParam, bool dou
     SetCapture(hwnd);
     state.tracking = true;
     edit_update_view(hwnd, state);
+    if (double_click) offer_primary(state);
+    return 0;
+}
+
+// The primary selection goes in where the pointer is, whatever was selected before.
+LRESULT edit_on_middle_click(HWND hwnd, EditState& state, LPARAM lParam) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (edit_state(hwnd) != &state || read_only(state) || !has_backend()) return 0;
+    state.model.place_caret(position_at(hwnd, state, client_x(lParam)), false);
+    edit_update_view(hwnd, state);
+    paste(hwnd, state, backend().primary_text());
     return 0;
 }
 
@@ -158,6 +188,7 @@ LRESULT edit_on_button_up(HWND hwnd, EditState& state) {
     if (!state.tracking) return 0;
     state.tracking = false;
     if (GetCapture() == hwnd) ReleaseCapture();
+    offer_primary(state);
     return 0;
 }
 
@@ -174,12 +205,9 @@ LRESULT edit_on_cut(HWND hwnd, EditState& state) {
     return edit_on_clear(hwnd, state);
 }
 
-// One line only: a pasted text ends at its first line break.
 LRESULT edit_on_paste(HWND hwnd, EditState& state) {
     if (read_only(state) || !has_backend()) return 0;
-    std::string text = cp1252_from_utf8(backend().clipboard_text());
-    text = text.substr(0, text.find_first_of("\r\n"));
-    if (!text.empty()) beep_if_refused(edit_insert(hwnd, state, text));
+    paste(hwnd, state, backend().clipboard_text());
     return 0;
 }
 

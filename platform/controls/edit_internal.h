@@ -53,6 +53,7 @@ LRESULT edit_on_char(HWND hwnd, EditState& state, WPARAM ch);
 LRESULT edit_on_button_down(HWND hwnd, EditState& state, LPARAM lParam, bool double_click);
 LRESULT edit_on_mouse_move(HWND hwnd, EditState& state, LPARAM lParam);
 LRESULT edit_on_button_up(HWND hwnd, EditState& state);
+LRESULT edit_on_middle_click(HWND hwnd, EditState& state, LPARAM lParam);
 LRESULT edit_on_copy(HWND hwnd, EditState& state);
 LRESULT edit_on_cut(HWND hwnd, EditState& state);
 LRESULT edit_on_paste(HWND hwnd, EditState& state);

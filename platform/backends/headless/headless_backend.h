@@ -47,6 +47,8 @@ public:
     std::string clipboard_text() const override { return clipboard_; }
     void set_clipboard_text(const std::string& utf8) override { clipboard_ = utf8; }
     void bell() override { ++bells_; }
+    std::string primary_text() const override { return primary_; }
+    void set_primary_text(const std::string& utf8) override { primary_ = utf8; }
 
     // --- What tests drive and read --------------------------------------------------------------
     // Queues an event; time_ms is filled from the clock, and mouse events move the pointer.
@@ -115,6 +117,7 @@ private:
     POINT pointer_{0, 0};
     std::string clipboard_;
     size_t bells_ = 0;
+    std::string primary_;
     bool told_nothing_left_ = false;
     PresentCounts present_counts_;  // the end of the session is reported once
 };

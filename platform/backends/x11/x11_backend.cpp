@@ -142,6 +142,8 @@ bool X11Backend::open(std::string& error) {
     }
     cursors_ = std::make_unique<Cursors>(c_, screen_);
     clipboard_ = std::make_unique<Clipboard>(c_, atoms_, leader_);
+    // A paste that waits for another program still keeps the windows' state current.
+    clipboard_->on_other_event([this](const xcb_generic_event_t* event) { handle(event); });
     flush();
     return true;
 }
@@ -209,6 +211,14 @@ std::string X11Backend::clipboard_text() const {
 
 void X11Backend::set_clipboard_text(const std::string& utf8) {
     clipboard_->set_text(utf8, last_time_);
+}
+
+std::string X11Backend::primary_text() const {
+    return clipboard_->text(Selection::Primary);
+}
+
+void X11Backend::set_primary_text(const std::string& utf8) {
+    clipboard_->set_text(utf8, last_time_, Selection::Primary);
 }
 
 }  // namespace x11

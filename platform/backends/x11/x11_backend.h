@@ -84,6 +84,8 @@ public:
 
     std::string clipboard_text() const override;
     void set_clipboard_text(const std::string& utf8) override;
+    std::string primary_text() const override;
+    void set_primary_text(const std::string& utf8) override;
 
 private:
     // x11_backend.cpp

@@ -766,6 +766,64 @@ TEST_F(EditTest, MouseClickDragAndDoubleClick) {
     EXPECT_EQ(selection_of(edit), std::make_pair(DWORD{4}, DWORD{7}));
 }
 
+// What the user selects becomes the primary selection; what the program selects does not, so a
+// field that selects itself on focus never takes it from another program. A middle click pastes
+// it where the pointer is: the caret goes there first, so a selection elsewhere stays unchanged.
+TEST_F(EditTest, UserSelectionsBecomeThePrimarySelectionAndAMiddleClickPastesIt) {
+    const char* text = "one two three";
+    HWND edit = focused_edit(text);
+    plat::backend().set_primary_text("other program");
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    pump();
+    EXPECT_EQ(plat::backend().primary_text(), "other program") << "a selection the program made";
+    const int y = 20;
+    struct Step {
+        const char* name;
+        std::function<void(plat::testing::Screen&)> select;
+        const char* primary;
+    };
+    const Step steps[] = {
+        {"Shift+End from the start",
+         [](auto& s) {
+             s.key(VK_HOME);
+             s.chord({VK_SHIFT, VK_END});
+         },
+         "one two three"},
+        {"Shift+Left from the end",
+         [](auto& s) {
+             s.key(VK_END);
+             s.chord({VK_SHIFT, VK_LEFT});
+         },
+         "e"},
+        {"a drag",
+         [&](auto& s) {
+             s.move_mouse(10 + x_of(edit, text, 4), y);
+             s.press();
+             s.move_mouse(10 + x_of(edit, text, 7), y);
+             s.release();
+         },
+         "two"},
+        {"a double click", [&](auto& s) { s.double_click(10 + x_of(edit, text, 10), y); }, "three"},
+        {"Ctrl+A",
+         [](auto& s) {
+             s.chord({VK_CONTROL, 'A'});
+         },
+         "one two three"},
+    };
+    for (const Step& step : steps) {
+        plat::backend().set_primary_text("");
+        step.select(screen());
+        pump();
+        EXPECT_EQ(plat::backend().primary_text(), step.primary) << step.name;
+    }
+    plat::backend().set_primary_text("big ");
+    SendMessageA(edit, EM_SETSEL, 0, 3);
+    screen().click(10 + x_of(edit, text, 4), y, 3);
+    pump();
+    EXPECT_EQ(text_of(edit), "one big two three");
+    EXPECT_EQ(selection_of(edit), std::make_pair(DWORD{8}, DWORD{8}));
+}
+
 // The caret column: x 11 (the inner margin) of an empty edit at (10, 10), 20 high, in the system
 // font. It inverts the white field there only while the edit has the focus.
 TEST_F(EditTest, CaretShowsOnlyWhileFocused) {
