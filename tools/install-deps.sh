@@ -8,6 +8,7 @@ run_packages="cmake ninja-build g++ pkg-config libxcb1-dev libxcb-shm0-dev libxc
 libxcb-icccm4-dev libxcb-cursor-dev libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev wayland-protocols libfreetype-dev
 libfontconfig-dev libpng-dev fonts-liberation2 fonts-dejavu-core"
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev xvfb weston
+openbox metacity xclip wmctrl x11-utils x11-xkb-utils
 wl-clipboard desktop-file-utils appstream man-db librsvg2-dev dpkg-dev x11-xserver-utils"
 bench_packages="$test_packages libsdl2-dev libxext-dev libgtk-3-dev python3"
 lint_packages="$test_packages clang-format clang-tidy"

@@ -10,9 +10,7 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kDialogTitle = "RGB Values";
 constexpr Rgb kWhite{255, 255, 255};
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 // Client-area points of the main window's layout at its start-up size (792 x 566).
 constexpr int kPaneY = 300;                                    // a row through both panes
@@ -47,22 +45,6 @@ protected:
         const auto dialog = x_->wait_for_window(kDialogTitle, kStartLimitMs);
         if (!dialog || !wait_until([&] { return x_->focus() == *dialog; }, kStartLimitMs)) return std::nullopt;
         return dialog;
-    }
-
-    // Screen point of a point given in dialog units, as the dialog's template places its boxes.
-    // The base units follow from the client size the template's 307 x 163 units were given.
-    std::pair<int, int> dialog_point(XWindow dialog, int du_x, int du_y) const {
-        const Rect outer = x_->geometry(dialog).value_or(Rect{});
-        const RECT in = plat::theme::nonclient_insets(kDialogStyle, WS_EX_DLGMODALFRAME);
-        const int width = outer.width - in.left - in.right, height = outer.height - in.top - in.bottom;
-        const int cx = base_unit(width, 307, 4), cy = base_unit(height, 163, 8);
-        return {outer.x + in.left + scaled(du_x, cx, 4), outer.y + in.top + scaled(du_y, cy, 8)};
-    }
-    static int scaled(int units, int base, int per) { return (units * base + per / 2) / per; }
-    static int base_unit(int pixels, int units, int per) {
-        for (int base = 1; base < 64; ++base)
-            if (scaled(units, base, per) >= pixels) return base;
-        return 0;
     }
 
     // Clicks into a box at its left end, replaces its text by `value` and leaves the focus there.

@@ -5,6 +5,7 @@
 
 #include "driver/xvfb_server.h"
 #include "program_test.h"
+#include "theme/metrics.h"
 
 namespace e2e {
 namespace {
@@ -121,7 +122,8 @@ TEST_F(MainWindowTest, CloseBoxEndsTheProgramWithExitCode0) {
 }
 
 // The system menu opens with Alt+Space at the window's top-left; its Close item has the
-// mnemonic "c" and ends the program like the close box.
+// mnemonic "c" and ends the program like the close box. Under a window manager Alt+Space is the
+// manager's own key (openbox opens its window menu), and the menu opens from the caption's icon.
 class SystemMenuTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {
 protected:
     // The menu opens over the header's top-left corner, which otherwise shows the main color.
@@ -140,8 +142,14 @@ TEST_P(SystemMenuTest, CloseEndsTheProgramWithExitCode0) {
     const auto window = launch_main_window();
     ASSERT_TRUE(window) << shot();
     ASSERT_TRUE(wait_until_ready(*window)) << shot();
-    ASSERT_TRUE(x_->chord({"Alt_L", "space"}));
-    ASSERT_TRUE(wait_for_system_menu(*window)) << "Alt+Space showed no menu " << shot();
+    if (x_->manager_check_window()) {
+        const Rect outer = x_->geometry(*window).value_or(Rect{});
+        const RECT icon = plat::theme::caption_parts(outer.width, kMainStyle, 0).icon;
+        x_->click(outer.x + (icon.left + icon.right) / 2, outer.y + (icon.top + icon.bottom) / 2);
+    } else {
+        ASSERT_TRUE(x_->chord({"Alt_L", "space"}));
+    }
+    ASSERT_TRUE(wait_for_system_menu(*window)) << "no system menu " << shot();
     if (std::string(GetParam()) == "key") {
         ASSERT_TRUE(x_->tap({"c"}));
     } else {

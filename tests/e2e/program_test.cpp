@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "driver/png_writer.h"
@@ -88,6 +89,29 @@ std::pair<int, int> ProgramTest::client_point(XWindow main_window, int x, int y)
     return {client.x + x, client.y + y};
 }
 
+namespace {
+
+int scaled(int units, int base, int per) {
+    return (units * base + per / 2) / per;
+}
+
+int base_unit(int pixels, int units, int per) {
+    for (int base = 1; base < 64; ++base)
+        if (scaled(units, base, per) >= pixels) return base;
+    return 0;
+}
+
+}  // namespace
+
+// The base units follow from the client size the template's 307 x 163 units were given.
+std::pair<int, int> ProgramTest::dialog_point(XWindow dialog, int du_x, int du_y) const {
+    const Rect outer = x_->geometry(dialog).value_or(Rect{});
+    const RECT in = plat::theme::nonclient_insets(kDialogStyle, WS_EX_DLGMODALFRAME);
+    const int width = outer.width - in.left - in.right, height = outer.height - in.top - in.bottom;
+    const int cx = base_unit(width, 307, 4), cy = base_unit(height, 163, 8);
+    return {outer.x + in.left + scaled(du_x, cx, 4), outer.y + in.top + scaled(du_y, cy, 8)};
+}
+
 bool ProgramTest::wait_until_ready(XWindow main_window) {
     const auto [x, y] = client_point(main_window, 200, 300);
     if (wait_for_pixel(x, y, kDefaultMainColor) != kDefaultMainColor) return false;
@@ -121,8 +145,9 @@ bool ProgramTest::wait_for_header_text(XWindow main_window, Rgb color, int toler
 std::string ProgramTest::shot() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     mkdir(E2E_ARTIFACTS_DIR, 0755);
-    const std::string path = std::string(E2E_ARTIFACTS_DIR) + "/" + test->test_suite_name() + "." + test->name() + "-" +
-                             std::to_string(++shots_) + ".png";
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '.');  // parameterised names hold slashes
+    const std::string path = std::string(E2E_ARTIFACTS_DIR) + "/" + name + "-" + std::to_string(++shots_) + ".png";
     if (!x_ || !x_->connected() || !save_png(x_->capture(), path)) return "no screenshot: " + path;
     return "screenshot: " + path;
 }

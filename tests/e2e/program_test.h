@@ -17,6 +17,8 @@ namespace e2e {
 inline constexpr const char* kMainTitle = "Vandrell window with dynamic color changing";
 inline constexpr Rgb kDefaultMainColor{236, 233, 216};
 inline constexpr DWORD kMainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+inline constexpr const char* kDialogTitle = "RGB Values";
+inline constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 // Limits against hanging. Generous, because two cores are shared; no test measures them.
 inline constexpr int kStartLimitMs = 10000;
@@ -45,6 +47,8 @@ protected:
     std::pair<int, int> close_box_centre(XWindow window, DWORD style, DWORD ex_style) const;
     // Screen point of a point in the main window's client area.
     std::pair<int, int> client_point(XWindow main_window, int x, int y) const;
+    // Screen point of a point given in dialog units, as the dialog's template places its boxes.
+    std::pair<int, int> dialog_point(XWindow dialog, int du_x, int du_y) const;
     // Waits until the main window shows its first paint (the main color in the gap between the
     // panes) and has the keyboard focus, so that keys typed next reach it.
     bool wait_until_ready(XWindow main_window);

@@ -6,11 +6,15 @@
 #                       prints why and records the reason in DIR/missing; it then fails when CI
 #                       is set, and otherwise succeeds, so that the tests that need it skip
 #                       themselves on a machine without it.
-#   xvfb.sh stop DIR    stops the server recorded in DIR by its PID.
+#                       With E2E_WINDOW_MANAGER set (openbox, metacity), it then starts that
+#                       window manager on it and waits until the manager has taken the screen
+#                       over; its PID goes to DIR/wm-pid.
+#   xvfb.sh stop DIR    stops the server recorded in DIR by its PID, and its window manager.
 set -eu
 
 xvfb=${XVFB:-Xvfb}  # the server binary; overridable to try the tests' skip path
 screen=${XVFB_SCREEN:-1024x768x24}  # width x height x depth
+xvfb_args=${XVFB_ARGS:-}  # more options for the server, e.g. "-extension MIT-SHM"
 
 usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 [ $# -eq 2 ] || usage
@@ -23,8 +27,39 @@ is_running() {
   [ -n "$state" ] && [ "$state" != Z ]
 }
 
+# Stops the window manager whose PID DIR/wm-pid holds.
+stop_manager() {
+  [ -f "$dir/wm-pid" ] || return 0
+  pid=$(cat "$dir/wm-pid")
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -f "$dir/wm-pid"
+}
+
+# Starts the window manager E2E_WINDOW_MANAGER names on display $1 and waits up to 15 s until it
+# has named its check window and set its client list on the root: the check comes early in a
+# manager's start, the list once it has taken the screen over (a window mapped between the two
+# may never be managed).
+start_manager() {
+  manager=${E2E_WINDOW_MANAGER:-none}
+  [ "$manager" = none ] && return 0
+  DISPLAY=$1 "$manager" --replace --sm-disable </dev/null >"$dir/wm.log" 2>&1 &
+  echo $! >"$dir/wm-pid"
+  tries=0
+  until DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST 2>/dev/null |
+    grep -c 'window id' | grep -q 2; do
+    if ! is_running "$(cat "$dir/wm-pid")" || [ $tries -ge 150 ]; then
+      echo "the window manager $manager did not start; its log follows:" >&2
+      cat "$dir/wm.log" >&2
+      exit 1
+    fi
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+}
+
 # Stops the server whose PID DIR/pid holds, if it is still ours; waits up to 5 s for it to go.
 stop_server() {
+  stop_manager
   [ -f "$dir/pid" ] || return 0
   pid=$(cat "$dir/pid")
   if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null || true)" = Xvfb ]; then
@@ -43,7 +78,8 @@ stop_server() {
 launch() {
   rm -f "$dir/displayfd"
   # Its output goes to files so that nothing waits on this script's pipes while it runs.
-  "$xvfb" -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/displayfd" \
+  # shellcheck disable=SC2086
+  "$xvfb" -displayfd 3 -screen 0 "$screen" -nolisten tcp $xvfb_args 3>"$dir/displayfd" \
     </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/pid"
   tries=0
@@ -76,6 +112,7 @@ start_server() {
     fi
   done
   echo ":$(cat "$dir/displayfd")" >"$dir/display"
+  start_manager ":$(cat "$dir/displayfd")"
   cat "$dir/display"
 }
 

@@ -5,8 +5,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ostream>
+#include <thread>
 
 namespace e2e {
 namespace {
@@ -102,7 +104,8 @@ XWindow XSession::focus() const {
     return focused == PointerRoot ? 0 : focused;
 }
 
-// Top-level windows are the root's children with no window manager, one level down with one.
+// Top-level windows are the root's children with no window manager, one or two levels down with
+// one (inside its frame, and some managers' inner parent).
 std::optional<XWindow> XSession::find_below(XWindow parent, const std::string& title, int depth) const {
     Window root = 0, up = 0, *children = nullptr;
     unsigned int count = 0;
@@ -130,7 +133,7 @@ std::vector<XWindow> XSession::top_level_windows() const {
 }
 
 std::optional<XWindow> XSession::find_window(const std::string& title) const {
-    return find_below(DefaultRootWindow(dpy(display_)), title, 1);
+    return find_below(DefaultRootWindow(dpy(display_)), title, 2);
 }
 
 std::optional<XWindow> XSession::wait_for_window(const std::string& title, int timeout_ms) const {
@@ -169,6 +172,93 @@ std::optional<Icon> XSession::icon(XWindow window) const {
     }
     if (data) XFree(data);
     return icon;
+}
+
+std::vector<std::pair<int, int>> XSession::icon_sizes(XWindow window) const {
+    std::vector<std::pair<int, int>> sizes;
+    const std::vector<long> v = values(window, "_NET_WM_ICON").value_or(std::vector<long>{});
+    for (size_t i = 0; i + 2 <= v.size() && v[i] > 0 && v[i + 1] > 0;) {
+        sizes.emplace_back(static_cast<int>(v[i]), static_cast<int>(v[i + 1]));
+        i += 2 + static_cast<size_t>(v[i] * v[i + 1]);
+    }
+    return sizes;
+}
+
+namespace {
+
+// One whole property, whatever its type; `format` tells how to read the data.
+struct Property {
+    int format = 0;
+    unsigned long count = 0;
+    unsigned char* data = nullptr;
+    ~Property() {
+        if (data) XFree(data);
+    }
+};
+
+bool read_property(Display* d, XWindow window, const std::string& name, Property& p) {
+    Atom actual = 0;
+    unsigned long after = 0;
+    const int status = XGetWindowProperty(d, window, XInternAtom(d, name.c_str(), False), 0, 1 << 22, False,
+                                          AnyPropertyType, &actual, &p.format, &p.count, &after, &p.data);
+    return status == Success && actual != None;
+}
+
+}  // namespace
+
+std::optional<std::string> XSession::bytes(XWindow window, const std::string& property) const {
+    Property p;
+    if (!read_property(dpy(display_), window, property, p) || p.format != 8) return std::nullopt;
+    return std::string(reinterpret_cast<char*>(p.data), p.count);
+}
+
+std::optional<std::vector<long>> XSession::values(XWindow window, const std::string& property) const {
+    Property p;
+    if (!read_property(dpy(display_), window, property, p) || p.format != 32) return std::nullopt;
+    const long* v = reinterpret_cast<const long*>(p.data);  // format 32 comes back as longs
+    return std::vector<long>(v, v + p.count);
+}
+
+std::vector<std::string> XSession::atom_names(XWindow window, const std::string& property) const {
+    std::vector<std::string> names;
+    for (long atom : values(window, property).value_or(std::vector<long>{})) {
+        char* name = XGetAtomName(dpy(display_), static_cast<Atom>(atom));
+        names.emplace_back(name ? name : "");
+        if (name) XFree(name);
+    }
+    return names;
+}
+
+XWindow XSession::root() const {
+    return DefaultRootWindow(dpy(display_));
+}
+
+XWindow XSession::top_level_of(XWindow window) const {
+    for (;;) {
+        Window root_window = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(dpy(display_), window, &root_window, &parent, &children, &count)) return window;
+        if (children) XFree(children);
+        if (parent == root_window || parent == 0) return window;
+        window = parent;
+    }
+}
+
+std::vector<XWindow> XSession::stacking() const {
+    Window root_window = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<XWindow> order;
+    if (XQueryTree(dpy(display_), root(), &root_window, &parent, &children, &count))
+        order.assign(children, children + count);
+    if (children) XFree(children);
+    return order;
+}
+
+XWindow XSession::manager_check_window() const {
+    const auto named = values(root(), "_NET_SUPPORTING_WM_CHECK");
+    if (!named || named->empty()) return 0;
+    const auto itself = values(static_cast<XWindow>(named->front()), "_NET_SUPPORTING_WM_CHECK");
+    return itself && !itself->empty() && itself->front() == named->front() ? static_cast<XWindow>(named->front()) : 0;
 }
 
 Rgb XSession::pixel(int x, int y) const {
@@ -211,9 +301,12 @@ void XSession::release(int button) {
     sync();
 }
 
+// The button is held as long as a quick hand holds it: under openbox a press released within the
+// same millisecond, which no hand does, never reached the window beneath the manager's grab.
 void XSession::click(int x, int y, int button) {
     move_pointer(x, y);
     press(button);
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
     release(button);
 }
 
@@ -232,6 +325,17 @@ bool XSession::key(const std::string& keysym, bool down) {
     XTestFakeKeyEvent(dpy(display_), code, down ? True : False, CurrentTime);
     sync();
     return true;
+}
+
+int XSession::keycode(const std::string& keysym) const {
+    const KeySym sym = XStringToKeysym(keysym.c_str());
+    return sym == NoSymbol ? 0 : XKeysymToKeycode(dpy(display_), sym);
+}
+
+void XSession::tap_code(int keycode) {
+    XTestFakeKeyEvent(dpy(display_), static_cast<unsigned>(keycode), True, CurrentTime);
+    XTestFakeKeyEvent(dpy(display_), static_cast<unsigned>(keycode), False, CurrentTime);
+    sync();
 }
 
 bool XSession::key_down(const std::string& keysym) {

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/wait.h"
@@ -63,6 +64,22 @@ public:
     // The window that has the keyboard focus, 0 when none has it.
     XWindow focus() const;
     std::optional<Icon> icon(XWindow window) const;
+    // Every image of _NET_WM_ICON as width x height, in the order the property holds them.
+    std::vector<std::pair<int, int>> icon_sizes(XWindow window) const;
+
+    // A property's raw bytes (format 8), its 32-bit values (format 32: CARDINAL, WINDOW, ATOM...)
+    // and, for an ATOM list, the atoms' names. nullopt when the window lacks the property.
+    std::optional<std::string> bytes(XWindow window, const std::string& property) const;
+    std::optional<std::vector<long>> values(XWindow window, const std::string& property) const;
+    std::vector<std::string> atom_names(XWindow window, const std::string& property) const;
+    XWindow root() const;
+    // The window's ancestor that is a child of the root: the manager's frame, or itself.
+    XWindow top_level_of(XWindow window) const;
+    // The root's children from the bottom of the stack to the top.
+    std::vector<XWindow> stacking() const;
+    // The manager's check window when a manager runs (_NET_SUPPORTING_WM_CHECK on the root names
+    // a live window that names itself), else 0.
+    XWindow manager_check_window() const;
 
     // Destroys a window as another client may (xdotool windowclose).
     void destroy_window(XWindow window);
@@ -83,6 +100,10 @@ public:
     bool chord(const std::vector<std::string>& keysyms);
     // Presses and releases each key in turn: tap({"BackSpace", "0", "Return"}).
     bool tap(const std::vector<std::string>& keysyms);
+    // The key that types `keysym` in the layout the server has now, 0 when none does; and a press
+    // and release of a key by its code, for typing by position after the layout changed.
+    int keycode(const std::string& keysym) const;
+    void tap_code(int keycode);
 
 private:
     void* display_ = nullptr;  // Display*

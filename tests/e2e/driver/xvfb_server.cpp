@@ -27,9 +27,12 @@ bool exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }
 
-int run_script(const std::string& action, const std::string& dir, std::string& output, const std::string& screen = {}) {
+int run_script(const std::string& action, const std::string& dir, std::string& output, const std::string& screen = {},
+               const std::string& options = {}) {
     const std::string size = screen.empty() ? std::string() : "XVFB_SCREEN='" + screen + "' ";
-    const std::string command = size + "sh '" + XVFB_SCRIPT + "' " + action + " '" + dir + "' 2>&1";
+    // A server of the test's own never gets the shared server's window manager.
+    const std::string command = size + "E2E_WINDOW_MANAGER= XVFB_ARGS='" + options + "' sh '" + XVFB_SCRIPT + "' " +
+                                action + " '" + dir + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[512];
@@ -48,10 +51,11 @@ XvfbServer::~XvfbServer() {
     stop();
 }
 
-bool XvfbServer::start(const std::string& state_dir, std::string& why, const std::string& screen) {
+bool XvfbServer::start(const std::string& state_dir, std::string& why, const std::string& screen,
+                       const std::string& options) {
     state_dir_ = state_dir;
     std::string output;
-    const int status = run_script("start", state_dir, output, screen);
+    const int status = run_script("start", state_dir, output, screen, options);
     if (exists(state_dir + "/missing")) {
         why = read_file(state_dir + "/missing");
         return false;

@@ -16,8 +16,9 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     // False with `why` filled when Xvfb is missing or does not start. `screen` is
-    // "WIDTHxHEIGHTxDEPTH"; empty for the tests' usual 1024x768x24.
-    bool start(const std::string& state_dir, std::string& why, const std::string& screen = {});
+    // "WIDTHxHEIGHTxDEPTH"; empty for the tests' usual 1024x768x24. `options` go to Xvfb as well.
+    bool start(const std::string& state_dir, std::string& why, const std::string& screen = {},
+               const std::string& options = {});
     void stop();
     void kill_abruptly();  // SIGKILL, as a crash of the server would be
     const std::string& display() const { return display_; }
