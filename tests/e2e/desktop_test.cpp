@@ -181,6 +181,9 @@ TEST_P(DesktopTest, MainWindowDescribesItselfToTheDesktop) {
     ASSERT_GE(hints.size(), 2u);
     EXPECT_TRUE(hints[0] & 1);
     EXPECT_EQ(hints[1], 1);
+    const auto sizes = x_->icon_sizes(w);
+    for (int size : {16, 32, 48})
+        EXPECT_EQ(std::count(sizes.begin(), sizes.end(), std::pair{size, size}), 1) << size << " x " << size << " icon";
 }
 
 TEST_P(DesktopTest, DialogIsTheOwnersModalDialog) {
@@ -190,6 +193,8 @@ TEST_P(DesktopTest, DialogIsTheOwnersModalDialog) {
     EXPECT_EQ(joined(x_->atom_names(*dialog, "_NET_WM_WINDOW_TYPE")), "_NET_WM_WINDOW_TYPE_DIALOG");
     EXPECT_EQ(x_->values(*dialog, "WM_TRANSIENT_FOR").value_or(std::vector<long>{}),
               std::vector<long>{static_cast<long>(*window_)});
+    EXPECT_TRUE(contains(state_of(*dialog), "_NET_WM_STATE_MODAL")) << joined(state_of(*dialog));
+    EXPECT_FALSE(x_->icon_sizes(*dialog).empty()) << "the dialog has no icon";
 }
 
 TEST_P(DesktopTest, PasteTakesTheClipboardOfAnotherClient) {
