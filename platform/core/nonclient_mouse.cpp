@@ -122,6 +122,13 @@ LRESULT on_nc_left_button_down(Window* window, int hit, POINT screen) {
         return 0;
     }
     Window* top = top_level_of(window);
+    if (hit == HTCAPTION && top->icon_bar) {
+        // A minimised window's caption bar is all there is of it: a click brings it back.
+        HWND hwnd = top->handle;
+        activate_window(top, WA_CLICKACTIVE);
+        if (Window* still = window_from_handle(hwnd)) send_message(still, WM_SYSCOMMAND, SC_RESTORE, 0);
+        return 0;
+    }
     if (hit == HTCAPTION) {
         HWND hwnd = top->handle;
         activate_window(top, WA_CLICKACTIVE);

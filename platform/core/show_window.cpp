@@ -52,7 +52,32 @@ RECT maximized_rect(Window* w) {
 
 void leave_minimized(Window* w, bool tell) {
     if (w->show_state != ShowState::Minimized) return;
+    if (w->icon_bar) {
+        w->icon_bar = false;
+        return;
+    }
     if (tell && w->surface_id && w->visible()) backend().show_surface(w->surface_id, true);
+}
+
+// With no window manager there is nowhere to minimise to: as the desktop without a shell does,
+// the window becomes a caption bar SM_CXMINIMIZED wide at the bottom-left of the work area, in
+// the first place no other such bar takes, left to right and then upwards.
+RECT icon_bar_rect(const Window* w) {
+    const RECT work = logical_work_area();
+    const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+    const int step_x = GetSystemMetrics(SM_CXMINSPACING), step_y = GetSystemMetrics(SM_CYMINSPACING);
+    const int per_row = std::max(1, static_cast<int>((work.right - work.left) / step_x));
+    for (int slot = 0;; ++slot) {
+        const RECT r{work.left + (slot % per_row) * step_x, work.bottom - (slot / per_row + 1) * step_y, 0, 0};
+        bool taken = false;
+        for (const Window* other : top_level_windows())
+            taken = taken || (other != w && other->icon_bar && other->rect.left == r.left && other->rect.top == r.top);
+        if (!taken || slot > 1000) return RECT{r.left, r.top, r.left + cx, r.top + cy};
+    }
+}
+
+bool minimizes_to_icon_bar() {
+    return has_backend() && !backend().has_window_manager();
 }
 
 void maximize(Window* w, bool tell) {
@@ -75,6 +100,11 @@ void minimize(Window* w, bool tell) {
     w->restore_maximized = w->show_state == ShowState::Maximized;
     w->show_state = ShowState::Minimized;
     w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+    if (minimizes_to_icon_bar()) {
+        w->icon_bar = true;
+        settle(w, icon_bar_rect(w));
+        return;
+    }
     if (tell && w->surface_id && w->visible()) backend().minimize_surface(w->surface_id);
     apply_window_rect(w, w->rect, kStateChangeFlags | kSwpFromBackend);
 }
@@ -82,12 +112,14 @@ void minimize(Window* w, bool tell) {
 void restore(Window* w, bool tell) {
     if (w->show_state == ShowState::Normal) return;
     if (w->show_state == ShowState::Minimized && w->restore_maximized) {
-        // The rectangle is still the maximised one; restore_rect keeps the normal one.
+        // The rectangle is still the maximised one (unless it became a caption bar);
+        // restore_rect keeps the normal one.
+        const bool from_bar = w->icon_bar;
         leave_minimized(w, tell);
         w->restore_maximized = false;
         w->show_state = ShowState::Maximized;
         w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-        settle(w, w->rect);
+        settle(w, from_bar ? maximized_rect(w) : w->rect);
         return;
     }
     leave_minimized(w, tell);
@@ -125,7 +157,8 @@ void reveal(Window* w) {
     w->style |= WS_VISIBLE;
     w->redraw_off = false;
     if (w->surface_id) backend().show_surface(w->surface_id, true);
-    if (w->surface_id && w->show_state == ShowState::Minimized) backend().minimize_surface(w->surface_id);
+    if (w->surface_id && w->show_state == ShowState::Minimized && !w->icon_bar)
+        backend().minimize_surface(w->surface_id);
     // Nothing of a window that was hidden is on its surface yet: draw all of it.
     for_each_in_tree(w, [](Window* each) {
         invalidate(each, nullptr, true, false);

@@ -88,6 +88,12 @@ int fixed_metric(int index) {
             return 112;
         case SM_CYMIN:
             return 27;
+        case SM_CXMINIMIZED:
+        case SM_CXMINSPACING:
+            return 160;
+        case SM_CYMINIMIZED:
+        case SM_CYMINSPACING:
+            return 27;
         case SM_CXDOUBLECLK:
         case SM_CYDOUBLECLK:
         case SM_CXDRAG:

@@ -180,6 +180,28 @@ TEST_F(NoDisplayTest, ExitsWithCode1AndOneLine) {
     EXPECT_NE(err.find("DISPLAY"), std::string::npos) << "no hint where to point it: " << err;
 }
 
+// The test server runs no window manager: a minimised window must stay within reach, as the
+// caption bar at the bottom-left of the screen that a click restores.
+TEST_F(MainWindowTest, MinimiseBoxLeavesACaptionBarThatAClickRestores) {
+    const auto window = launch_main_window();
+    ASSERT_TRUE(window) << shot();
+    ASSERT_TRUE(wait_until_ready(*window)) << shot();
+    const Rect normal = x_->geometry(*window).value_or(Rect{});
+    const RECT box = plat::theme::caption_parts(normal.width, kMainStyle, 0).minimize_box;
+    x_->click(normal.x + (box.left + box.right) / 2, normal.y + (box.top + box.bottom) / 2);
+    const Rect screen = x_->screen();
+    const Rect bar{0, screen.height - GetSystemMetrics(SM_CYMINIMIZED), GetSystemMetrics(SM_CXMINIMIZED),
+                   GetSystemMetrics(SM_CYMINIMIZED)};
+    ASSERT_TRUE(wait_until([&] { return x_->geometry(*window) == bar; }, kStartLimitMs))
+        << "no caption bar at the bottom-left " << shot();
+    EXPECT_TRUE(x_->is_viewable(*window));
+    const std::string bar_shot = shot();
+    x_->click(bar.x + 40, bar.y + bar.height / 2);
+    EXPECT_TRUE(wait_until([&] { return x_->geometry(*window) == normal; }, kStartLimitMs))
+        << "the click did not restore it " << shot() << " (the bar: " << bar_shot << ")";
+    EXPECT_TRUE(wait_until_ready(*window)) << "the restored window is not drawn or has no focus " << shot();
+}
+
 // The program must notice that its X server is gone and end, not hang. A server of the test's
 // own is killed, so the shared one stays up for the other tests.
 TEST_F(MainWindowTest, EndsWhenItsXServerDies) {

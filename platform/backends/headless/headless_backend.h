@@ -53,6 +53,10 @@ public:
     // --- What tests drive and read --------------------------------------------------------------
     // Queues an event; time_ms is filled from the clock, and mouse events move the pointer.
     void inject(Event event);
+    // The headless screen stands for a desktop whose window manager minimises windows out of
+    // sight; without one the layer shows minimised windows itself.
+    bool has_window_manager() const override { return window_manager_; }
+    void set_window_manager(bool runs) { window_manager_ = runs; }
     void advance_clock(uint32_t ms) { clock_ms_ += ms; }
     // The desktop's scale changes, as a settings change would: a DisplayChanged event is queued.
     void change_scale(double scale);
@@ -113,6 +117,7 @@ private:
     SurfaceId focused_ = 0;
     CursorShape cursor_ = CursorShape::Arrow;
     bool captured_ = false;
+    bool window_manager_ = true;
     SurfaceId capture_surface_ = 0;
     POINT pointer_{0, 0};
     std::string clipboard_;

@@ -19,6 +19,7 @@ using XWindow = unsigned long;  // Xlib's Window, without Xlib's macros
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
 };
 
 struct Rgb {

@@ -245,6 +245,83 @@ TEST_F(ShowTest, BackendMinimiseAndMoveUpdateTheWindow) {
     EXPECT_EQ(last_size().wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
 }
 
+// Without a window manager nothing would show a minimised window again: it stays on the screen
+// as a caption bar at the bottom-left of the work area, one place to the right per window.
+class NoWindowManagerTest : public ShowTest {
+protected:
+    void SetUp() override {
+        ShowTest::SetUp();
+        plat::headless_backend()->set_window_manager(false);
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work_, 0);
+    }
+    RECT bar(int slot) const {
+        const int left = work_.left + slot * GetSystemMetrics(SM_CXMINSPACING);
+        const int top = work_.bottom - GetSystemMetrics(SM_CYMINSPACING);
+        return RECT{left, top, left + GetSystemMetrics(SM_CXMINIMIZED), top + GetSystemMetrics(SM_CYMINIMIZED)};
+    }
+    RECT work_{};
+};
+
+TEST_F(NoWindowManagerTest, MinimisedWindowsBecomeCaptionBarsAtTheBottomLeft) {
+    HWND first = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400}, "First");
+    HWND second = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{200, 150, 600, 450}, "Second");
+    plat::SurfaceId second_surface = surface_of_only_window();
+    ShowWindow(first, SW_MINIMIZE);
+    ShowWindow(second, SW_MINIMIZE);
+    RECT r, client;
+    GetWindowRect(first, &r);
+    EXPECT_EQ(r, bar(0));
+    GetWindowRect(second, &r);
+    EXPECT_EQ(r, bar(1));
+    EXPECT_TRUE(IsIconic(second));
+    GetClientRect(second, &client);
+    EXPECT_EQ(client, (RECT{0, 0, 0, 0}));
+    EXPECT_EQ(last_size().wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
+    EXPECT_TRUE(plat::headless_backend()->is_visible(second_surface));
+    EXPECT_FALSE(plat::headless_backend()->is_minimized(second_surface));
+    EXPECT_EQ(plat::headless_backend()->rect_of(second_surface), bar(1));
+
+    // The place a restored window leaves is the next one's.
+    ShowWindow(first, SW_RESTORE);
+    GetWindowRect(first, &r);
+    EXPECT_EQ(r, (RECT{100, 100, 500, 400}));
+    HWND third = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 300, 300}, "Third");
+    ShowWindow(third, SW_MINIMIZE);
+    GetWindowRect(third, &r);
+    EXPECT_EQ(r, bar(0));
+}
+
+TEST_F(NoWindowManagerTest, AClickOnTheBarRestoresTheWindow) {
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    ShowWindow(hwnd, SW_MINIMIZE);
+    plat::testing::pump();
+    const RECT b = bar(0);
+    plat::testing::Screen screen;
+    screen.click(b.left + 30, b.top + 10);
+    plat::testing::pump();
+    EXPECT_FALSE(IsIconic(hwnd));
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, (RECT{100, 100, 500, 400}));
+    EXPECT_EQ(GetActiveWindow(), hwnd);
+}
+
+TEST_F(NoWindowManagerTest, RestoringABarOfAMaximisedWindowMaximisesItAgain) {
+    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    ShowWindow(hwnd, SW_MAXIMIZE);
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, bar(0));
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(IsZoomed(hwnd));
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, work_);
+    ShowWindow(hwnd, SW_RESTORE);
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, (RECT{100, 100, 500, 400}));
+}
+
 TEST_F(ShowTest, PopupSurfacesUseThePopupKind) {
     HWND owner = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HWND popup = CreateWindowExA(WS_EX_TOOLWINDOW, kRecordingClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, owner,
