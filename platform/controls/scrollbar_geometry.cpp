@@ -35,11 +35,12 @@ int thumb_length(const ScrollRange& range, int track) {
     return std::max(proportional, kMinThumbLength);
 }
 
-// The thumb's offset inside the track for `pos`, given the room it can travel.
+// The thumb's offset inside the track for `pos`, given the room it can travel. A range may span
+// the whole of int, so the arithmetic is done in 64 bits.
 int thumb_offset(const ScrollRange& range, int travel) {
-    int span = scroll_max_pos(range) - range.min;
+    long long span = static_cast<long long>(scroll_max_pos(range)) - range.min;
     if (span <= 0 || travel <= 0) return 0;
-    long long along = static_cast<long long>(clamp_scroll_pos(range, range.pos) - range.min) * travel;
+    long long along = (static_cast<long long>(clamp_scroll_pos(range, range.pos)) - range.min) * travel;
     // Rounded both ways (here and in scroll_pos_for_thumb), so a position survives the trip
     // through pixels whenever there are at least as many pixels as positions.
     return static_cast<int>((along + span / 2) / span);
@@ -92,8 +93,8 @@ bool scroll_range_fits(const ScrollRange& range) {
 }
 
 int scroll_max_pos(const ScrollRange& range) {
-    int last = range.page > 0 ? range.max - range.page + 1 : range.max;
-    return std::max(last, range.min);
+    long long last = range.page > 0 ? static_cast<long long>(range.max) - range.page + 1 : range.max;
+    return static_cast<int>(std::max<long long>(last, range.min));
 }
 
 int clamp_scroll_pos(const ScrollRange& range, int pos) {
@@ -123,7 +124,7 @@ int scroll_pos_for_thumb(const RECT& bounds, bool vertical, const ScrollRange& r
     int along = std::clamp(thumb_start - track.span.start, 0, travel);
     long long span = static_cast<long long>(scroll_max_pos(range)) - range.min;
     // Round to the nearest position so the thumb lands where the pointer left it.
-    return range.min + static_cast<int>((along * span + travel / 2) / travel);
+    return static_cast<int>(range.min + (along * span + travel / 2) / travel);
 }
 
 }  // namespace plat::controls
