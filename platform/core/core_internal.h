@@ -45,6 +45,8 @@ Window* desktop_window();
 // Places a top-level window above the others of its layer (tool windows and popups stay above
 // ordinary windows) and tells the backend.
 void raise_top_level(Window* window);
+// True when the only top-level windows asked for could not get the memory for their pixels.
+bool no_window_was_made_for_want_of_memory();
 // Another client destroyed the window's surface (see window_tree.cpp for what follows).
 void surface_destroyed_by_desktop(Window* window);
 // Removes every window without sending messages (tests start afresh).

@@ -1,6 +1,10 @@
 // Where windows are: rectangle arithmetic, coordinate mapping, and moving and sizing windows
 // with the messages the native platform sends for it.
+#include <errno.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <new>
 
 #include "core/core_internal.h"
 #include "core/display.h"
@@ -208,7 +212,18 @@ void fit_surface(Window* w, bool keep_pixels) {
     int cx = extent.cx;
     int cy = extent.cy;
     if (s.width == cx && s.height == cy && keep_pixels) return;
-    PixelVector pixels(static_cast<size_t>(cx) * cy, 0);
+    PixelVector pixels;
+    try {
+        pixels.assign(static_cast<size_t>(cx) * cy, 0);
+    } catch (const std::bad_alloc&) {
+        // The window keeps its old pixels: only part of it shows until memory is found.
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "%s: not enough memory for a window of %d x %d pixels; it shows in part\n",
+                         program_invocation_short_name, cx, cy);
+        told = true;
+        return;
+    }
     int copy_w = keep_pixels ? std::min(cx, s.width) : 0;
     for (int y = 0; y < std::min(cy, keep_pixels ? s.height : 0); ++y) {
         std::copy_n(s.row(y), copy_w, pixels.data() + static_cast<size_t>(y) * cx);

@@ -1,7 +1,10 @@
 // The window tree: the handle table, creation with its message sequence, destruction, and the
 // public queries that walk parents, children and owners.
+#include <errno.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 
 #include "core/core_internal.h"
@@ -94,11 +97,23 @@ SurfaceKind surface_kind_for(const Window* w) {
     return w->cls && w->cls->name == "ComboLBox" ? SurfaceKind::DropDown : SurfaceKind::Popup;
 }
 
-void create_surface_for(Window* w) {
+int g_top_levels_made = 0;   // top-level windows that got their surface
+int g_surfaces_refused = 0;  // and those that could not, for want of memory
+
+// A window whose pixels cannot be allocated is not made: CreateWindowExA fails with
+// ERROR_NOT_ENOUGH_MEMORY, and the user hears why on stderr.
+bool create_surface_for(Window* w) {
     w->surface = std::make_unique<Surface>();
     w->surface->scale = display_scale();
     SIZE extent = surface_extent(w, w->surface->scale);
-    w->surface->resize(extent.cx, extent.cy);
+    if (!w->surface->resize(extent.cx, extent.cy)) {
+        std::fprintf(stderr, "%s: not enough memory for a window of %ld x %ld pixels\n", program_invocation_short_name,
+                     static_cast<long>(extent.cx), static_cast<long>(extent.cy));
+        w->surface.reset();
+        ++g_surfaces_refused;
+        return false;
+    }
+    ++g_top_levels_made;
     SurfaceRequest request;
     request.rect = device_rect_of(w);
     request.title = utf8_from_cp1252(w->text);
@@ -113,6 +128,7 @@ void create_surface_for(Window* w) {
     if (!(own == w->surface->scale)) apply_scale_change(w->surface_id);
     // A dialog shows its program's icon on the desktop, as its owner does.
     if (request.kind == SurfaceKind::Dialog && w->owner && w->owner->big_icon) show_desktop_icon(w, w->owner->big_icon);
+    return true;
 }
 
 Window* new_window(WindowClass* cls, const CREATESTRUCTA& cs, Window* parent, Window* owner) {
@@ -138,7 +154,12 @@ Window* new_window(WindowClass* cls, const CREATESTRUCTA& cs, Window* parent, Wi
         parent->children.push_back(w);
     } else {
         g_top_levels.insert(g_top_levels.begin(), w);
-        create_surface_for(w);
+        if (!create_surface_for(w)) {
+            unlink(w);
+            g_windows.remove(handle);
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
     }
     return w;
 }
@@ -272,6 +293,10 @@ size_t live_window_count() {
     return g_windows.live_count() - (g_desktop ? 1 : 0);
 }
 
+bool no_window_was_made_for_want_of_memory() {
+    return g_top_levels_made == 0 && g_surfaces_refused > 0;
+}
+
 const std::vector<Window*>& top_level_windows() {
     return g_top_levels;
 }
@@ -347,6 +372,7 @@ void drop_all_windows() {
         g_windows.remove(h);
     }
     g_top_levels.clear();
+    g_top_levels_made = g_surfaces_refused = 0;
     g_desktop = nullptr;
     g_cascade = 0;
 }

@@ -12,6 +12,7 @@
 #include "backends/headless/headless_backend.h"
 #include "backends/wayland/wl_backend.h"
 #include "backends/x11/x11_backend.h"
+#include "core/core_internal.h"
 #include "core/session_signals.h"
 
 namespace {
@@ -74,5 +75,7 @@ int main(int argc, char** argv) {
     plat::set_backend(std::move(backend));
     plat::watch_session_signals();
     std::string line = command_line(argc, argv);
-    return WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
+    const int code = WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
+    // A program that could not make its window for want of memory has said so; it did not run.
+    return code == 0 && plat::no_window_was_made_for_want_of_memory() ? 1 : code;
 }

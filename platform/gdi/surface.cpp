@@ -1,6 +1,7 @@
 #include "gdi/surface.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/rect_math.h"
 
@@ -39,12 +40,19 @@ void DirtyList::add(const RECT& rect) {
     rects_.assign(1, all);
 }
 
-void Surface::resize(int w, int h) {
+bool Surface::resize(int w, int h) {
+    dirty.clear();
+    try {
+        pixels.assign(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0), 0);
+    } catch (const std::bad_alloc&) {
+        PixelVector().swap(pixels);
+        width = height = 0;
+        return false;
+    }
     width = std::max(w, 0);
     height = std::max(h, 0);
-    pixels.assign(static_cast<size_t>(width) * height, 0);
-    dirty.clear();
     dirty.add(bounds());
+    return true;
 }
 
 }  // namespace plat

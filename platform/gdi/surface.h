@@ -33,7 +33,9 @@ struct Surface {
     PixelVector pixels;  // row-major, width * height
     DirtyList dirty;
 
-    void resize(int w, int h);  // contents undefined afterwards; marks everything dirty
+    // Contents undefined afterwards; marks everything dirty. False, with the surface empty, when
+    // the memory for that many pixels cannot be had.
+    bool resize(int w, int h);
     uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
     const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
     RECT bounds() const { return RECT{0, 0, width, height}; }

@@ -329,6 +329,7 @@ typedef struct {
 // Error codes (GetLastError) the layer reports
 // ---------------------------------------------------------------------------------------------
 #define ERROR_SUCCESS 0L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_TLW_WITH_WSCHILD 1406L

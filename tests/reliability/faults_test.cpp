@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "core/core_internal.h"
+#include "gdi/pixel_memory.h"
 #include "program_fixture.h"
 #include "reliability_support.h"
 #include "resource.h"
@@ -139,6 +141,54 @@ TEST_F(FaultsTest, WithoutTheDialogTheColorCommandFailsAndTheWindowGoesOn) {
         options);
     EXPECT_EQ(direct, -1);
     EXPECT_EQ(dialogs_seen, 0);
+    EXPECT_TRUE(QuitWith(result, 0)) << "Close ended the program";
+}
+
+// Memory for a window's pixels that runs out: every large block is refused, as an allocator
+// that has reached `ulimit -v` refuses it.
+class ExhaustedMemory : public plat::PixelMemory {
+public:
+    ExhaustedMemory() { plat::set_pixel_memory(this); }
+    ~ExhaustedMemory() override { plat::set_pixel_memory(nullptr); }
+    void* allocate(size_t) override {
+        if (refusing) throw std::bad_alloc();
+        return nullptr;
+    }
+    bool release(void*, size_t) override { return false; }
+    bool refusing = false;
+};
+
+TEST_F(FaultsTest, WithoutMemoryForTheMainWindowTheProgramEndsAndSaysWhy) {
+    ExhaustedMemory memory;
+    memory.refusing = true;
+    testing::internal::CaptureStderr();
+    RunResult result = run_winmain({[](Screen&) { ADD_FAILURE() << "the program ran without its window"; }});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_EQ(g_hMainWnd, nullptr);
+    EXPECT_TRUE(plat::no_window_was_made_for_want_of_memory());
+    EXPECT_NE(said.find("not enough memory for a window"), std::string::npos) << said;
+}
+
+TEST_F(FaultsTest, WithoutMemoryForTheDialogTheColorCommandFailsAndTheWindowGoesOn) {
+    ExhaustedMemory memory;
+    INT_PTR direct = 0;
+    testing::internal::CaptureStderr();
+    RunResult result = run_winmain({[&](Screen&) {
+                                        memory.refusing = true;
+                                        direct = DialogBoxParamA(g_hInst, MAKEINTRESOURCEA(IDD_RGB_VALUES), g_hMainWnd,
+                                                                 ColorDlgProc, 0);
+                                    },
+                                    [](Screen& s) { ClickInClient(s, 500, 528); },  // the color button
+                                    [&](Screen&) {
+                                        EXPECT_EQ(reliability::count_titled("RGB Values"), 0);
+                                        EXPECT_TRUE(IsWindowEnabled(g_hMainWnd));
+                                        memory.refusing = false;
+                                    },
+                                    [](Screen& s) { ClickInClient(s, 730, 528); }});  // the Close button
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(direct, -1);
+    EXPECT_FALSE(plat::no_window_was_made_for_want_of_memory());
     EXPECT_TRUE(QuitWith(result, 0)) << "Close ended the program";
 }
 
