@@ -204,6 +204,12 @@ std::string display_name() {
 
 bool WaylandBackend::open(std::string& error) {
     wl::Globals& g = c_.globals;
+    // A socket named without a path lives in XDG_RUNTIME_DIR; without it libwayland would print
+    // a line of its own before failing.
+    const char* named = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if ((!named || named[0] != '/') && (!runtime || runtime[0] != '/'))
+        return refuse(error, "XDG_RUNTIME_DIR is not set, so WAYLAND_DISPLAY=" + display_name() + " names no socket");
     g.display = wl_display_connect(nullptr);
     if (!g.display) return refuse(error, "no Wayland compositor answers at WAYLAND_DISPLAY=" + display_name());
     wl::set_lost_display(g.display);

@@ -1,0 +1,116 @@
+// Environments a desktop should not produce but a user or a script may: a display name that
+// leads nowhere, no home, odd locales, tiny and huge screens. Each ends with one clear line and
+// code 1, or the program runs normally and closes with 0.
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+
+#include "driver/wait.h"
+#include "driver/xvfb_server.h"
+#include "program_test.h"
+
+namespace e2e {
+namespace {
+
+struct Hostile {
+    const char* name;
+    Program::Environment changes;
+    const char* screen;   // a server of the test's own with this screen; null: the shared one
+    const char* message;  // expected in the one line on stderr; null: the program runs
+    bool maximise = false;
+};
+
+const Hostile kCases[] = {
+    {"DisplayEmpty", {{"DISPLAY", ""}}, nullptr, "DISPLAY is not set"},
+    {"DisplayOnlyAColon", {{"DISPLAY", ":"}}, nullptr, "DISPLAY=:"},
+    {"DisplayNotAName", {{"DISPLAY", "foo"}}, nullptr, "DISPLAY=foo"},
+    {"DisplayNumberTooLarge", {{"DISPLAY", ":99999"}}, nullptr, "DISPLAY=:99999"},
+    {"DisplayWithNoServer", {{"DISPLAY", ":97"}}, nullptr, "DISPLAY=:97"},
+    {"WaylandSocketMissingAndNoDisplay",
+     {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", "no-such-socket"}, {"XDG_RUNTIME_DIR", "/tmp"}},
+     nullptr,
+     "WAYLAND_DISPLAY=no-such-socket"},
+    {"WaylandWithoutRuntimeDir",
+     {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", std::nullopt}},
+     nullptr,
+     "XDG_RUNTIME_DIR"},
+    {"WaylandSocketMissingFallsBackToX11",
+     {{"WAYLAND_DISPLAY", "no-such-socket"}, {"XDG_RUNTIME_DIR", "/tmp"}},
+     nullptr,
+     nullptr},
+    {"HomeUnset", {{"HOME", std::nullopt}}, nullptr, nullptr},
+    {"HomeReadOnly", {{"HOME", "/proc"}}, nullptr, nullptr},
+    {"LocaleC", {{"LANG", "C"}, {"LC_ALL", "C"}}, nullptr, nullptr},
+    {"LocaleTurkish", {{"LANG", "tr_TR.UTF-8"}, {"LC_ALL", "tr_TR.UTF-8"}}, nullptr, nullptr},
+    {"LocaleUnknown", {{"LANG", "xx_XX.bogus"}, {"LC_ALL", "xx_XX.bogus"}}, nullptr, nullptr},
+    {"Screen320x240", {}, "320x240x24", nullptr, true},
+    {"Screen7680x4320", {}, "7680x4320x24", nullptr, true},
+};
+
+void PrintTo(const Hostile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+size_t count_lines(const std::string& text) {
+    size_t lines = 0;
+    for (char c : text)
+        lines += c == '\n';
+    return lines;
+}
+
+class EnvironmentTest : public ProgramTest, public ::testing::WithParamInterface<Hostile> {
+protected:
+    // Waits for the main window on `x`, maximises it if asked, and closes it with Alt+F4.
+    void run_and_close(XSession& x, bool maximise) {
+        std::optional<XWindow> window;
+        ASSERT_TRUE(
+            wait_until([&] { return (window = x.find_window(kMainTitle)) || !program_.running(); }, kStartLimitMs))
+            << program_.stderr_text();
+        ASSERT_TRUE(window) << "no window: " << to_string(program_.wait(0)) << "\n" << program_.stderr_text();
+        ASSERT_TRUE(wait_until([&] { return x.focus() == *window; }, kStartLimitMs));
+        if (maximise) {
+            const Rect screen = x.screen();
+            ASSERT_TRUE(x.chord({"Alt_L", "space"}));
+            ASSERT_TRUE(wait_until([&] { return x.top_level_windows().size() > 1; }, kStartLimitMs));
+            ASSERT_TRUE(x.tap({"x"}));  // the system menu's Maximize
+            EXPECT_TRUE(wait_until([&] { return x.geometry(*window) == screen; }, kStartLimitMs))
+                << "the window did not fill the " << screen.width << " x " << screen.height << " screen";
+        }
+        ASSERT_TRUE(x.chord({"Alt_L", "F4"}));
+        const Exit exit = program_.wait(kExitLimitMs);
+        ASSERT_TRUE(exit.exited) << "Alt+F4 did not end it";
+        EXPECT_EQ(exit.code, 0) << to_string(exit) << "\n" << program_.stderr_text();
+    }
+};
+
+TEST_P(EnvironmentTest, SaysWhyInOneLineOrRunsNormally) {
+    const Hostile& c = GetParam();
+    if (c.screen) {
+        XvfbServer server;
+        std::string why;
+        ASSERT_TRUE(server.start(std::string(E2E_ARTIFACTS_DIR) + "/xvfb-" + c.name, why, c.screen)) << why;
+        ASSERT_TRUE(launch(c.changes, server.display()));
+        XSession own(server.display());
+        ASSERT_TRUE(own.connected());
+        ASSERT_NO_FATAL_FAILURE(run_and_close(own, c.maximise));
+    } else if (c.message) {
+        ASSERT_TRUE(launch(c.changes));
+        const Exit exit = program_.wait(kExitLimitMs);
+        ASSERT_TRUE(exit.exited) << "the program waits";
+        EXPECT_EQ(exit.code, 1) << to_string(exit);
+        const std::string& err = program_.stderr_text();
+        EXPECT_EQ(count_lines(err), 1u) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    } else {
+        ASSERT_TRUE(launch(c.changes));
+        ASSERT_NO_FATAL_FAILURE(run_and_close(*x_, c.maximise));
+    }
+    EXPECT_EQ(program_.stderr_text().empty(), c.message == nullptr) << program_.stderr_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, EnvironmentTest, ::testing::ValuesIn(kCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace e2e
