@@ -331,10 +331,18 @@ TEST_F(ClipboardTest, SilentOwnerEndsThePasteEmptyWhileOtherEventsGoOn) {
 TEST_F(ClipboardTest, OwnTextStaysUntilAnotherClientTakesTheSelection) {
     clipboard_->set_text("ours", XCB_CURRENT_TIME);
     EXPECT_EQ(clipboard_->text(), "ours");
+    // Our claim must reach the server before the other client's, as it would in the program,
+    // whose wait flushes: a round trip makes sure it has.
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     peer_->own(Selection::Clipboard, "theirs", Peer::Answer::Utf8);
-    // The SelectionClear that tells us reaches the clipboard through the event loop.
-    for (EventPtr e; (e = next_event(c_, 200));)
+    // The SelectionClear that tells us reaches the clipboard through the event loop. Wait for it
+    // rather than for a quiet moment: on a loaded machine the server may take a while.
+    bool cleared = false;
+    for (EventPtr e; !cleared && (e = next_event(c_, 5000));) {
+        cleared = (e->response_type & 0x7F) == XCB_SELECTION_CLEAR;
         clipboard_->handle_event(e.get());
+    }
+    ASSERT_TRUE(cleared) << "the server never told us the selection was taken";
     EXPECT_EQ(clipboard_->text(), "theirs");
 }
 
