@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace plat {
 namespace {
 
 std::unique_ptr<Backend> g_backend;  // set at start-up or by tests
+bool g_leaving = false;              // the program took its WM_QUIT or returned from WinMain
+int g_leaving_code = 0;              // the code it is leaving with
 
 }  // namespace
 
@@ -65,6 +70,18 @@ void set_backend(std::unique_ptr<Backend> b) {
 
 bool has_backend() {
     return g_backend != nullptr;
+}
+
+void note_program_leaving(int code) {
+    g_leaving = true;
+    g_leaving_code = code;
+}
+
+void end_for_lost_display(const char* what) {
+    if (g_leaving) _exit(g_leaving_code);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
+    std::fflush(stderr);
+    _exit(1);
 }
 
 }  // namespace plat

@@ -206,6 +206,14 @@ private:
     std::vector<WaitSource*> wait_sources_;
 };
 
+// Ends the process because the display went away (the connection closed or broke). While the
+// program runs that is a failure: `what` goes to stderr and the exit code is 1. Once the program
+// has taken its WM_QUIT nothing is lost any more, so it ends quietly with the code it is leaving
+// with: after a normal close the exit code is 0 whatever the display does next.
+[[noreturn]] void end_for_lost_display(const char* what);
+// The program is leaving with `code` (its loop took WM_QUIT, or WinMain returned).
+void note_program_leaving(int code);
+
 // The backend the window manager uses. Set once at start-up (or by tests) before any window exists.
 Backend& backend();
 void set_backend(std::unique_ptr<Backend> backend);

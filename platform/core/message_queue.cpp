@@ -61,6 +61,7 @@ bool take_quit(MSG& msg, UINT min, UINT max, bool remove) {
     g_quit_pending = false;
     ++g_quits.taken;
     g_quits.last_code = g_quit_code;
+    note_program_leaving(g_quit_code);
     return true;
 }
 

@@ -77,5 +77,8 @@ int main(int argc, char** argv) {
     std::string line = command_line(argc, argv);
     const int code = WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
     // A program that could not make its window for want of memory has said so; it did not run.
-    return code == 0 && plat::no_window_was_made_for_want_of_memory() ? 1 : code;
+    const int exit_code = code == 0 && plat::no_window_was_made_for_want_of_memory() ? 1 : code;
+    // The windows left are destroyed at exit; a display that is gone by then changes nothing.
+    plat::note_program_leaving(exit_code);
+    return exit_code;
 }

@@ -42,13 +42,11 @@ void set_lost_display(wl_display* display) {
     const uint32_t code = g_display && wl_display_get_error(g_display) == EPROTO
                               ? wl_display_get_protocol_error(g_display, &interface, &id)
                               : 0;
-    if (interface)
-        std::fprintf(stderr, "%s: lost the connection to the display (protocol error %u on %s@%u)\n",
-                     program_invocation_short_name, code, interface->name, id);
-    else
-        std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
-    std::fflush(stderr);
-    _exit(1);
+    if (!interface) end_for_lost_display("lost the connection to the display");
+    char what[256];
+    std::snprintf(what, sizeof what, "lost the connection to the display (protocol error %u on %s@%u)", code,
+                  interface->name, id);
+    end_for_lost_display(what);
 }
 
 }  // namespace wl

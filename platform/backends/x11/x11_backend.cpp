@@ -155,9 +155,7 @@ void X11Backend::connection_lost() const {
     const char* what = why == XCB_CONN_CLOSED_REQ_LEN_EXCEED     ? "sent the display a request longer than it takes"
                        : why == XCB_CONN_CLOSED_MEM_INSUFFICIENT ? "ran out of memory talking to the display"
                                                                  : "lost the connection to the display";
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
-    std::fflush(stderr);
-    _exit(1);
+    end_for_lost_display(what);
 }
 
 void X11Backend::check_connection() const {

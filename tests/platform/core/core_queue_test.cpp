@@ -1,5 +1,6 @@
 // The message queue: sent versus posted, the retrieval order, filters, WM_QUIT, translation and
 // dispatch.
+#include "backends/backend.h"
 #include "core_fixture.h"
 
 namespace core_test {
@@ -208,6 +209,30 @@ TEST_F(QueueTest, GetMessageEndsWhenNothingIsLeftToDo) {
     }
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_FALSE(IsWindow(hwnd)) << "the session end closed the window";
+}
+
+// A display that goes away while the program runs is a failure; once the program has taken its
+// WM_QUIT it is leaving anyway, and the exit code is the one it leaves with.
+using LostDisplayDeathTest = QueueTest;
+
+TEST_F(LostDisplayDeathTest, WhileTheProgramRunsItEndsWithCode1AndTheMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(plat::end_for_lost_display("lost the connection to the display"), ::testing::ExitedWithCode(1),
+                ": lost the connection to the display\n$");
+}
+
+TEST_F(LostDisplayDeathTest, AfterTheQuitItEndsQuietlyWithTheQuitsCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int code : {0, 3}) {
+        EXPECT_EXIT(
+            {
+                PostQuitMessage(code);
+                MSG msg;
+                GetMessageA(&msg, nullptr, 0, 0);
+                plat::end_for_lost_display("lost the connection to the display");
+            },
+            ::testing::ExitedWithCode(code), "^$");
+    }
 }
 
 }  // namespace
