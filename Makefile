@@ -10,11 +10,13 @@
 
 .PHONY: run test test-asan format-check bench screenshots lint package package-check package-install-check clean
 
+# The program alone (the package preset), so it needs only the run list: the release preset also
+# configures the tests and benchmarks, which need GoogleTest and Google Benchmark.
 run:
 	@tools/install-deps.sh run
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release --target vandrell
-	./build/release/src/vandrell
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package --target vandrell
+	./build/package/src/vandrell
 
 test:
 	@tools/install-deps.sh test
