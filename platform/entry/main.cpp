@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "accessibility/accessibility.h"
 #include "backends/backend.h"
 #include "backends/backend_choice.h"
 #include "backends/headless/headless_backend.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     }
     plat::set_backend(std::move(backend));
     plat::watch_session_signals();
+    plat::start_accessibility();
     std::string line = command_line(argc, argv);
     const int code = WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
     // A program that could not make its window for want of memory has said so; it did not run.

@@ -1,0 +1,254 @@
+#include "accessibility/window_accessible.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "accessibility/window_roles.h"
+#include "core/core_internal.h"
+#include "core/window.h"
+#include "core/window_manager.h"
+
+// The GObject types: one for windows, one for the application. Their C names follow GObject's
+// conventions because the type system builds them from these.
+struct PlatWindowAccessible {
+    AtkObject parent;
+    HWND hwnd;
+    char* name;  // the last name and description handed out, kept alive for the caller
+    char* description;
+};
+struct PlatWindowAccessibleClass {
+    AtkObjectClass parent_class;
+};
+struct PlatAppAccessible {
+    AtkObject parent;
+};
+struct PlatAppAccessibleClass {
+    AtkObjectClass parent_class;
+};
+
+namespace plat {
+namespace {
+
+std::unordered_map<HWND, AtkObject*>& objects() {
+    static std::unordered_map<HWND, AtkObject*> map;
+    return map;
+}
+
+HWND hwnd_of(AtkObject* object);
+
+// The children an assistive technology sees: the showing ones, in the window's own order.
+std::vector<Window*> accessible_children(HWND hwnd) {
+    std::vector<Window*> shown;
+    if (const Window* window = window_from_handle(hwnd))
+        for (Window* child : window->children)
+            if (child->visible() && !child->destroying) shown.push_back(child);
+    return shown;
+}
+
+std::vector<Window*> accessible_top_levels() {
+    std::vector<Window*> shown;
+    for (Window* window : top_level_windows())
+        if (window->visible() && !window->destroying) shown.push_back(window);
+    return shown;
+}
+
+// --- Action: a push button's press does what a click does ---------------------------------------
+gboolean do_action(AtkAction* action, gint i) {
+    const HWND hwnd = hwnd_of(ATK_OBJECT(action));
+    if (i != 0 || role_of_window(hwnd) != ATK_ROLE_PUSH_BUTTON || !IsWindowEnabled(hwnd)) return FALSE;
+    // Posted, so that a dialog the press opens runs its loop after the reply has gone out.
+    return PostMessageA(hwnd, BM_CLICK, 0, 0);
+}
+gint get_n_actions(AtkAction* action) {
+    return role_of_window(hwnd_of(ATK_OBJECT(action))) == ATK_ROLE_PUSH_BUTTON ? 1 : 0;
+}
+const gchar* get_action_name(AtkAction*, gint i) {
+    return i == 0 ? "press" : nullptr;
+}
+void action_init(AtkActionIface* iface) {
+    iface->do_action = do_action;
+    iface->get_n_actions = get_n_actions;
+    iface->get_name = get_action_name;
+}
+
+// --- Component: where the window is on the screen, in the display's pixels ---------------------
+void get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    const Window* window = window_from_handle(hwnd_of(ATK_OBJECT(component)));
+    *x = *y = *width = *height = 0;
+    if (!window) return;
+    const RECT rect = window_rect_on_screen(window);
+    *x = rect.left;
+    *y = rect.top;
+    *width = rect.right - rect.left;
+    *height = rect.bottom - rect.top;
+    if (coords == ATK_XY_WINDOW) {
+        const RECT top = window_rect_on_screen(top_level_of(const_cast<Window*>(window)));
+        *x -= top.left;
+        *y -= top.top;
+    }
+}
+void component_init(AtkComponentIface* iface) {
+    iface->get_extents = get_extents;
+}
+
+}  // namespace
+}  // namespace plat
+
+extern "C" {
+static void plat_window_accessible_init(PlatWindowAccessible*) {}
+static void plat_window_accessible_class_init(PlatWindowAccessibleClass* klass);
+static void plat_app_accessible_init(PlatAppAccessible*) {}
+static void plat_app_accessible_class_init(PlatAppAccessibleClass* klass);
+}
+
+G_DEFINE_TYPE_WITH_CODE(PlatWindowAccessible, plat_window_accessible, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, plat::component_init)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, plat::action_init))
+G_DEFINE_TYPE(PlatAppAccessible, plat_app_accessible, ATK_TYPE_OBJECT)
+
+namespace plat {
+namespace {
+
+PlatWindowAccessible* as_window(AtkObject* object) {
+    return reinterpret_cast<PlatWindowAccessible*>(object);
+}
+
+HWND hwnd_of(AtkObject* object) {
+    return as_window(object)->hwnd;
+}
+
+const gchar* window_get_name(AtkObject* object) {
+    // A name set through ATK (by the program or a tool) wins over the derived one.
+    if (object->name) return object->name;
+    PlatWindowAccessible* self = as_window(object);
+    g_free(self->name);
+    self->name = g_strdup(name_of_window(self->hwnd).c_str());
+    return self->name;
+}
+
+const gchar* window_get_description(AtkObject* object) {
+    if (object->description) return object->description;
+    PlatWindowAccessible* self = as_window(object);
+    g_free(self->description);
+    self->description = g_strdup(description_of_window(self->hwnd).c_str());
+    return self->description;
+}
+
+AtkRole window_get_role(AtkObject* object) {
+    return role_of_window(hwnd_of(object));
+}
+
+AtkObject* window_get_parent(AtkObject* object) {
+    const Window* window = window_from_handle(hwnd_of(object));
+    if (!window) return nullptr;
+    return window->parent ? accessible_for(window->parent->handle) : application_accessible();
+}
+
+gint window_get_n_children(AtkObject* object) {
+    return static_cast<gint>(accessible_children(hwnd_of(object)).size());
+}
+
+AtkObject* window_ref_child(AtkObject* object, gint i) {
+    const std::vector<Window*> children = accessible_children(hwnd_of(object));
+    if (i < 0 || i >= static_cast<gint>(children.size())) return nullptr;
+    return ATK_OBJECT(g_object_ref(accessible_for(children[static_cast<size_t>(i)]->handle)));
+}
+
+gint window_get_index_in_parent(AtkObject* object) {
+    const Window* window = window_from_handle(hwnd_of(object));
+    if (!window) return -1;
+    const std::vector<Window*> siblings =
+        window->parent ? accessible_children(window->parent->handle) : accessible_top_levels();
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i] == window) return static_cast<gint>(i);
+    return -1;
+}
+
+AtkStateSet* window_ref_state_set(AtkObject* object) {
+    AtkStateSet* set = atk_state_set_new();
+    add_window_states(hwnd_of(object), set);
+    return set;
+}
+
+void window_finalize(GObject* object) {
+    g_free(as_window(ATK_OBJECT(object))->name);
+    g_free(as_window(ATK_OBJECT(object))->description);
+    G_OBJECT_CLASS(plat_window_accessible_parent_class)->finalize(object);
+}
+
+const gchar* app_get_name(AtkObject* object) {
+    if (object->name) return object->name;
+    const char* name = g_get_prgname();
+    return name ? name : "";
+}
+
+gint app_get_n_children(AtkObject*) {
+    return static_cast<gint>(accessible_top_levels().size());
+}
+
+AtkObject* app_ref_child(AtkObject*, gint i) {
+    const std::vector<Window*> tops = accessible_top_levels();
+    if (i < 0 || i >= static_cast<gint>(tops.size())) return nullptr;
+    return ATK_OBJECT(g_object_ref(accessible_for(tops[static_cast<size_t>(i)]->handle)));
+}
+
+}  // namespace
+
+AtkObject* accessible_for(HWND hwnd) {
+    if (!window_from_handle(hwnd)) return nullptr;
+    AtkObject*& slot = objects()[hwnd];
+    if (!slot) {
+        slot = ATK_OBJECT(g_object_new(plat_window_accessible_get_type(), nullptr));
+        as_window(slot)->hwnd = hwnd;
+        slot->role = role_of_window(hwnd);
+        slot->layer = window_from_handle(hwnd)->parent ? ATK_LAYER_WIDGET : ATK_LAYER_WINDOW;
+    }
+    return slot;
+}
+
+AtkObject* existing_accessible(HWND hwnd) {
+    const auto found = objects().find(hwnd);
+    return found == objects().end() ? nullptr : found->second;
+}
+
+void forget_accessible(HWND hwnd) {
+    const auto found = objects().find(hwnd);
+    if (found == objects().end()) return;
+    AtkObject* object = found->second;
+    objects().erase(found);
+    as_window(object)->hwnd = nullptr;
+    atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
+    g_object_unref(object);
+}
+
+AtkObject* application_accessible() {
+    static AtkObject* root = [] {
+        AtkObject* object = ATK_OBJECT(g_object_new(plat_app_accessible_get_type(), nullptr));
+        object->role = ATK_ROLE_APPLICATION;
+        return object;
+    }();
+    return root;
+}
+
+}  // namespace plat
+
+static void plat_window_accessible_class_init(PlatWindowAccessibleClass* klass) {
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = plat::window_get_name;
+    atk->get_description = plat::window_get_description;
+    atk->get_role = plat::window_get_role;
+    atk->get_parent = plat::window_get_parent;
+    atk->get_n_children = plat::window_get_n_children;
+    atk->ref_child = plat::window_ref_child;
+    atk->get_index_in_parent = plat::window_get_index_in_parent;
+    atk->ref_state_set = plat::window_ref_state_set;
+    G_OBJECT_CLASS(klass)->finalize = plat::window_finalize;
+}
+
+static void plat_app_accessible_class_init(PlatAppAccessibleClass* klass) {
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = plat::app_get_name;
+    atk->get_n_children = plat::app_get_n_children;
+    atk->ref_child = plat::app_ref_child;
+}
