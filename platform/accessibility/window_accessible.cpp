@@ -1,10 +1,12 @@
 #include "accessibility/window_accessible.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "accessibility/window_roles.h"
+#include "accessibility/window_text.h"
 #include "core/core_internal.h"
 #include "core/window.h"
 #include "core/window_manager.h"
@@ -16,6 +18,7 @@ struct PlatWindowAccessible {
     HWND hwnd;
     char* name;  // the last name and description handed out, kept alive for the caller
     char* description;
+    char* text;  // an edit's contents as last told, to say what a change removed
 };
 struct PlatWindowAccessibleClass {
     AtkObjectClass parent_class;
@@ -88,6 +91,9 @@ void get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* h
         *y -= top.top;
     }
 }
+// Top-level windows' activate and deactivate signals come with the interface; it has no methods.
+void window_iface_init(AtkWindowIface*) {}
+
 void component_init(AtkComponentIface* iface) {
     iface->get_extents = get_extents;
 }
@@ -104,7 +110,10 @@ static void plat_app_accessible_class_init(PlatAppAccessibleClass* klass);
 
 G_DEFINE_TYPE_WITH_CODE(PlatWindowAccessible, plat_window_accessible, ATK_TYPE_OBJECT,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, plat::component_init)
-                            G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, plat::action_init))
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, plat::action_init)
+                                G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, plat::text_iface_init)
+                                    G_IMPLEMENT_INTERFACE(ATK_TYPE_EDITABLE_TEXT, plat::editable_text_iface_init)
+                                        G_IMPLEMENT_INTERFACE(ATK_TYPE_WINDOW, plat::window_iface_init))
 G_DEFINE_TYPE(PlatAppAccessible, plat_app_accessible, ATK_TYPE_OBJECT)
 
 namespace plat {
@@ -174,6 +183,7 @@ AtkStateSet* window_ref_state_set(AtkObject* object) {
 void window_finalize(GObject* object) {
     g_free(as_window(ATK_OBJECT(object))->name);
     g_free(as_window(ATK_OBJECT(object))->description);
+    g_free(as_window(ATK_OBJECT(object))->text);
     G_OBJECT_CLASS(plat_window_accessible_parent_class)->finalize(object);
 }
 
@@ -194,6 +204,21 @@ AtkObject* app_ref_child(AtkObject*, gint i) {
 }
 
 }  // namespace
+
+HWND accessible_hwnd(AtkObject* object) {
+    return as_window(object)->hwnd;
+}
+
+void accessible_text_replaced(AtkObject* object) {
+    PlatWindowAccessible* self = as_window(object);
+    const int length = GetWindowTextLengthA(self->hwnd);
+    const gint old_length = self->text ? static_cast<gint>(strlen(self->text)) : 0;
+    g_free(self->text);
+    self->text = static_cast<char*>(g_malloc(static_cast<gsize>(length) + 1));
+    GetWindowTextA(self->hwnd, self->text, length + 1);
+    if (old_length > 0) g_signal_emit_by_name(object, "text-changed::delete", 0, old_length);
+    if (length > 0) g_signal_emit_by_name(object, "text-changed::insert", 0, static_cast<gint>(strlen(self->text)));
+}
 
 AtkObject* accessible_for(HWND hwnd) {
     if (!window_from_handle(hwnd)) return nullptr;

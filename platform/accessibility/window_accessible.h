@@ -15,6 +15,9 @@ AtkObject* existing_accessible(HWND hwnd);
 // The window is gone: its object turns defunct and is dropped from the map.
 void forget_accessible(HWND hwnd);
 
+// An edit's contents changed: tells what went and what came.
+void accessible_text_replaced(AtkObject* object);
+
 // The application's root: its children are the showing top-level windows.
 AtkObject* application_accessible();
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "accessibility/accessible_events.h"
 #include "controls/control_helpers.h"
 #include "controls/control_notify.h"
 #include "controls/control_procs.h"
@@ -183,6 +184,7 @@ LRESULT on_cancelmode(HWND hwnd, ButtonState& state) {
 LRESULT on_setfocus(HWND hwnd, ButtonState& state) {
     state.focused = true;
     redraw(hwnd);
+    accessible_focus(hwnd, true);  // the focus look is the focus the user sees
     return 0;
 }
 
@@ -191,6 +193,7 @@ LRESULT on_killfocus(HWND hwnd, ButtonState& state) {
     state.focused = false;
     cancel_press(hwnd, state);
     redraw(hwnd);
+    accessible_focus(hwnd, false);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "accessibility/accessible_events.h"
 #include "controls/control_notify.h"
 #include "controls/control_procs.h"
 #include "controls/control_state.h"
@@ -34,6 +35,7 @@ void edit_text_changed(HWND hwnd, EditState& state) {
     edit_update_view(hwnd, state);
     edit_notify(hwnd, EN_UPDATE);
     edit_notify(hwnd, EN_CHANGE);
+    accessible_text_changed(hwnd);
 }
 
 void edit_report(HWND hwnd, EditState& state, EditOutcome outcome) {

@@ -1,6 +1,7 @@
 // DefWindowProcA: what a window does with a message its procedure leaves alone.
 #include "core/def_window_proc.h"
 
+#include "accessibility/accessible_events.h"
 #include "core/input_state.h"
 #include "core/nonclient.h"
 #include "core/window_manager.h"
@@ -27,8 +28,12 @@ LRESULT dispatch(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
             return nonclient::on_nc_left_button_double_click(w, static_cast<int>(wParam), input::unpack_point(lParam));
         case WM_PAINT:
             return defproc::on_paint(w);
-        case WM_SETTEXT:
-            return defproc::on_set_text(w, lParam);
+        case WM_SETTEXT: {
+            const HWND handle = w->handle;
+            const LRESULT set = defproc::on_set_text(w, lParam);
+            accessible_text_changed(handle);
+            return set;
+        }
         case WM_GETTEXT:
             return defproc::on_get_text(w, wParam, lParam);
         case WM_GETTEXTLENGTH:

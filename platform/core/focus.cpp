@@ -1,6 +1,7 @@
 // The keyboard focus: one window at a time, inside the active top-level window.
 #include <map>
 
+#include "accessibility/accessible_events.h"
 #include "core/input_router.h"
 #include "core/window_manager.h"
 
@@ -13,9 +14,11 @@ void change_focus(Window* window) {
     HWND old_handle = old ? old->handle : nullptr;
     HWND new_handle = window ? window->handle : nullptr;
     if (old) send_message(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(new_handle), 0);
+    if (old) accessible_focus(old_handle, false);
     // The old window may have moved the focus elsewhere while it was told.
     Window* now = window_from_handle(new_handle);
     if (now && state().focus == now) send_message(now, WM_SETFOCUS, reinterpret_cast<WPARAM>(old_handle), 0);
+    if (now && state().focus == now) accessible_focus(new_handle, true);
 }
 
 }  // namespace plat::input

@@ -3,6 +3,7 @@
 // window goes away.
 #include <map>
 
+#include "accessibility/accessible_events.h"
 #include "core/core_internal.h"
 #include "core/input_router.h"
 #include "core/window_manager.h"
@@ -19,6 +20,7 @@ void deactivate(Window* old, HWND new_handle) {
     if (state().capture && is_within(state().capture, old)) change_capture(nullptr);
     if (!window_from_handle(old_handle)) return;
     old->active = false;
+    accessible_activated(old_handle, false);
     send_message(old, WM_NCACTIVATE, FALSE, 0);
     if (Window* still = window_from_handle(old_handle)) {
         send_message(still, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(new_handle));
@@ -28,6 +30,7 @@ void deactivate(Window* old, HWND new_handle) {
 void activate(Window* window, UINT how, HWND old_handle) {
     HWND handle = window->handle;
     window->active = true;
+    accessible_activated(handle, true);
     send_message(window, WM_NCACTIVATE, TRUE, 0);
     Window* still = window_from_handle(handle);
     if (!still) return;

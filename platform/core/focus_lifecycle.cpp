@@ -1,5 +1,6 @@
 // What input handling does when windows go away: nothing may keep pointing at a dying window,
 // and when the active window leaves, its owner or the next window takes over.
+#include "accessibility/accessible_events.h"
 #include "core/input_router.h"
 #include "core/window_manager.h"
 
@@ -41,6 +42,7 @@ void hand_over_activation(Window* leaving) {
 
 void forget_window(Window* window) {
     if (!window) return;
+    accessible_destroyed(window->handle);
     drop_references(window, true);
     input::forget_remembered_focus(window);
     input::forget_caret_owner(window);

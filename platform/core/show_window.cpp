@@ -1,5 +1,6 @@
 // Show states: hiding and showing, minimising, maximising and restoring, with the style bits,
 // the backend surface and the messages that go with each.
+#include "accessibility/accessible_events.h"
 #include "core/core_internal.h"
 #include "core/display.h"
 #include "core/window_manager.h"
@@ -164,6 +165,7 @@ void reveal(Window* w) {
         invalidate(each, nullptr, true, false);
         invalidate_nonclient(each);
     });
+    accessible_shown(w->handle, true);
 }
 
 void hide_quietly(Window* w) {
@@ -171,6 +173,7 @@ void hide_quietly(Window* w) {
     w->style &= ~WS_VISIBLE;
     if (w->surface_id) backend().show_surface(w->surface_id, false);
     if (w->parent) invalidate(w->parent, &w->rect, true, (w->parent->style & WS_CLIPCHILDREN) == 0);
+    accessible_shown(w->handle, false);
 }
 
 void mark_modal(HWND hwnd, bool modal) {

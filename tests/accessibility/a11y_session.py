@@ -64,7 +64,12 @@ def find_application(name):
             if app is not None and app.get_name() == name:
                 return app
         return None
-    return wait_until(look, what="the application " + name + " on the accessibility bus")
+    try:
+        return wait_until(look, what="the application " + name + " on the accessibility bus")
+    except AssertionError:
+        desktop = fresh(Atspi.get_desktop(0))
+        seen = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
+        raise AssertionError("no %s among %s" % (name, [a.get_name() if a else None for a in seen]))
 
 
 def children(obj):
@@ -83,3 +88,77 @@ def describe(obj, depth=0):
     for child in children(obj):
         lines += describe(child, depth + 1)
     return lines
+
+
+class XDisplay:
+    """The test's own connection to the X server, through libX11 and libXtst: a key pressed as a
+    keyboard presses it, and a pixel as the screen shows it."""
+
+    def __init__(self, display):
+        import ctypes
+        self.ctypes = ctypes
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XGetPixel.restype = ctypes.c_ulong
+        self.x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError("cannot open " + display)
+
+    def pixel(self, x, y):
+        """(red, green, blue) of the screen at x, y."""
+        image = self.x11.XGetImage(self.display, self.x11.XDefaultRootWindow(self.display), x, y, 1, 1,
+                                   0xFFFFFFFF, 2)  # ZPixmap
+        value = self.x11.XGetPixel(image, 0, 0)
+        self.x11.XDestroyImage(image)
+        return ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF)
+
+    def move_pointer(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XSync(self.display, 0)
+
+    def press_key(self, keysym):
+        code = self.x11.XKeysymToKeycode(self.display, keysym)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.x11.XSync(self.display, 0)
+
+
+class EventLog:
+    """The AT-SPI events of some types the program sends, as (type, role, name, detail1)."""
+
+    def __init__(self, *types):
+        self.events = []
+        self.listener = Atspi.EventListener.new(self.on_event)
+        for event_type in types:
+            self.listener.register(event_type)
+
+    def on_event(self, event):
+        source = event.source
+        self.events.append((event.type, source.get_role_name() if source else "", source.get_name() if source else "",
+                            event.detail1))
+
+    def wait_for(self, predicate, seconds=10.0, what="event"):
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            found = [e for e in self.events if predicate(e)]
+            if found:
+                return found
+            time.sleep(0.02)
+        raise AssertionError("no %s among %s" % (what, self.events))

@@ -4,8 +4,10 @@ import sys
 import time
 import unittest
 
-from a11y_session import (Atspi, children, describe, find_application, set_accessibility_enabled, start_program,
-                          start_xvfb, states, wait_until)
+from a11y_session import (Atspi, EventLog, XDisplay, children, describe, find_application, set_accessibility_enabled,
+                          start_program, start_xvfb, states, wait_until)
+
+XK_TAB = 0xFF09
 
 PROGRAM = None
 APP_NAME = "vandrell"
@@ -99,6 +101,43 @@ class ColorDialog(ProgramCase):
             self.assertTrue({"collapsed", "expandable", "focusable"} <= states(box))
             self.assertEqual([c.get_role_name() for c in children(box)], ["entry"])
             self.assertIn("editable", states(children(box)[0]))
+
+
+class Operating(ColorDialog):
+    def test_tab_reports_the_button_that_takes_the_focus_look(self):
+        frame = self.top_level("frame", MAIN_TITLE)
+        box = frame.get_extents(Atspi.CoordType.SCREEN)
+        x = XDisplay(self.display)
+        x.move_pointer(box.x + box.width // 2, box.y + 40)
+        log = EventLog("focus:", "object:state-changed:focused")
+        x.press_key(XK_TAB)
+        log.wait_for(lambda e: e[1:] == ("push button", "Close", 1), what="focus on Close")
+        x.press_key(XK_TAB)
+        log.wait_for(lambda e: e[1:] == ("push button", "Click To Change Window Color", 1), what="focus back")
+        focused = [c.get_name() for c in children(frame) if "focused" in states(c)]
+        self.assertEqual(focused, ["Click To Change Window Color"])
+
+    def test_typing_three_boxes_and_submitting_recolours_the_left_pane(self):
+        frame = self.top_level("frame", MAIN_TITLE)
+        panes = sorted((p.get_extents(Atspi.CoordType.SCREEN) for p in children(frame) if p.get_role_name() == "panel"),
+                       key=lambda box: box.x)
+        dialog = self.open_dialog()
+        log = EventLog("object:children-changed", "object:text-changed")
+        for row, value in (("Red", "10"), ("Green", "200"), ("Blue", "30")):
+            box = [c for c in children(dialog) if c.get_role_name() == "combo box" and c.get_name() == row and
+                   c.get_description() == "Left Window"][0]
+            entry = children(box)[0]
+            self.assertTrue(entry.set_text_contents(value))
+            self.assertEqual(entry.get_text(0, -1), value)
+        log.wait_for(lambda e: e[0] == "object:text-changed:insert" and e[1] == "entry", what="a text insertion")
+        self.assertTrue(self.child(dialog, "push button", "Submit").do_action(0))
+        log.wait_for(lambda e: e[0] == "object:children-changed:remove", what="the dialog leaving")
+        wait_until(lambda: all(w.get_role_name() != "dialog" for w in children(self.application())),
+                   what="the dialog gone from the tree")
+        left = panes[0]
+        x = XDisplay(self.display)
+        wait_until(lambda: x.pixel(left.x + left.width // 2, left.y + left.height // 2) == (10, 200, 30),
+                   what="the left pane in the new colour")
 
 
 class WithoutAssistiveTechnology(ProgramCase):
