@@ -48,6 +48,12 @@ Program::~Program() {
 }
 
 bool Program::start(const std::string& path, const Environment& changes) {
+    // A program started again is a new process: nothing of the last one's end carries over.
+    if (pid_ > 0 && !exit_) kill_now();
+    if (stderr_fd_ >= 0) close(stderr_fd_);
+    stderr_fd_ = -1;
+    stderr_.clear();
+    exit_.reset();
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
     std::vector<std::string> env = environment_with(changes);

@@ -57,6 +57,39 @@ XSession::~XSession() {
     if (display_) XCloseDisplay(dpy(display_));
 }
 
+bool XSession::ping(XWindow window, int timeout_ms) {
+    Display* d = dpy(display_);
+    const Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, SubstructureNotifyMask);
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), ping = XInternAtom(d, "_NET_WM_PING", False);
+    static long stamp = 1000;
+    const long sent = ++stamp;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = protocols;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(ping);
+    e.xclient.data.l[1] = sent;
+    e.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XFlush(d);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < until) {
+        XEvent got;
+        while (XCheckTypedWindowEvent(d, root, ClientMessage, &got)) {
+            if (got.xclient.message_type == protocols && static_cast<Atom>(got.xclient.data.l[0]) == ping &&
+                got.xclient.data.l[1] == sent)
+                return true;
+        }
+        // Other root events (windows coming and going) are of no interest here.
+        while (XCheckWindowEvent(d, root, SubstructureNotifyMask, &got)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 void XSession::destroy_window(XWindow window) {
     XDestroyWindow(dpy(display_), window);
     sync();

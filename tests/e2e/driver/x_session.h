@@ -82,6 +82,9 @@ public:
     // a live window that names itself), else 0.
     XWindow manager_check_window() const;
 
+    // Asks the window's client _NET_WM_PING, as a window manager does, and waits up to
+    // timeout_ms for the answer on the root window.
+    bool ping(XWindow window, int timeout_ms);
     // Destroys a window as another client may (xdotool windowclose).
     void destroy_window(XWindow window);
 
