@@ -9,3 +9,4 @@ for benchmark in "$build"/bench/*_bench; do
 done
 python3 "$(dirname "$0")/startup.py" "$build"
 python3 "$(dirname "$0")/wayland_startup.py" "$build"
+python3 "$(dirname "$0")/interaction.py" "$build"

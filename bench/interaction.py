@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Interactions from the input to the last pixel on the X server, under a private Xvfb.
+
+bench/interaction_probe sends the input through XTest and reads the whole screen back until it
+settles (see there). In the same run a bare XCB window answers the same key with one frame of its
+own size, the floor each figure is divided by. Medians over the rounds.
+
+Usage: bench/interaction.py BUILD_DIR [--runs N]
+"""
+import argparse
+import collections
+import os
+import statistics
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from startup import start_xvfb  # noqa: E402
+
+
+def probe(build, mode, runs, command, screen):
+    server, display = start_xvfb(screen)
+    try:
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("WAYLAND_DISPLAY", None)
+        result = subprocess.run([os.path.join(build, "bench", "interaction_probe"), mode, str(runs), "--"] + command,
+                                env=env, capture_output=True, text=True, timeout=600)
+    finally:
+        server.terminate()
+        server.wait()
+    if result.returncode != 0:
+        sys.exit(f"interaction.py: {mode}: {result.stderr.strip()}")
+    rows = collections.defaultdict(list)
+    for line in result.stdout.splitlines():
+        name, *values = line.split()
+        rows[name].append([float(v) for v in values])
+    return rows
+
+
+def median(rows, name, column=0):
+    return statistics.median(r[column] for r in rows[name])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_dir")
+    parser.add_argument("--runs", type=int, default=21)
+    args = parser.parse_args()
+    program = [os.path.join(args.build_dir, "src", "vandrell")]
+    answer = os.path.join(args.build_dir, "bench", "x_answer")
+
+    dialog = probe(args.build_dir, "program", args.runs, program, "1024x768x24")
+    bare = probe(args.build_dir, "bare", args.runs, [answer, "800", "600"], "1024x768x24")
+    big = probe(args.build_dir, "maximise", args.runs, program, "3840x2160x24")
+    bare_big = probe(args.build_dir, "bare", args.runs, [answer, "3840", "2160"], "3840x2160x24")
+
+    floor, floor_big = median(bare, "key"), median(bare_big, "key")
+    print(f"input to the last pixel on the X server, medians of {args.runs} (Xvfb, whole screen read back)")
+    print(f"{'':42} {'ms':>7} {'goal':>6} {'/ bare window':>14}")
+    for label, rows, name, goal, ref in [
+            ("Return -> \"RGB Values\" drawn", dialog, "open", 4, floor),
+            ("Submit -> dialog gone", dialog, "submit", 2, floor),
+            ("combo arrow click -> list visible", dialog, "drop", 1, floor),
+            ("Maximize -> maximised frame, 3840 x 2160", big, "maximise", 20, floor_big),
+            ("Restore from 3840 x 2160", big, "restore", 20, floor_big)]:
+        ms = median(rows, name)
+        print(f"{label:42} {ms:7.2f} {goal:6} {ms / ref:13.2f}x")
+    print(f"bare window, one 800 x 600 frame: {floor:.2f} ms; one 3840 x 2160 frame: {floor_big:.2f} ms")
+    before, peak, after = (median(big, "rss", i) / 1024 for i in range(3))
+    print(f"VmRSS around maximise and restore at 3840 x 2160: {before:.1f} -> {peak:.1f} -> {after:.1f} MB "
+          f"({after / before:.2f}x the figure before; goal <= 1.2x)")
+
+
+if __name__ == "__main__":
+    main()

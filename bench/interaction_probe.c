@@ -1,0 +1,255 @@
+/* Drives a program through XTest on the X server it runs on and times each interaction from the
+ * input to its last pixel on the server.
+ *
+ * Usage: interaction_probe program ROUNDS -- COMMAND [ARGS...]
+ *        interaction_probe bare ROUNDS -- COMMAND [ARGS...]
+ *        interaction_probe maximise ROUNDS -- COMMAND [ARGS...]
+ * Prints one line per round and interaction, "<name> <ms>", then "rss <before kB> <peak kB> <after kB>"
+ * for maximise; anything else on stdout is a failure (exit 1).
+ *
+ * One interaction: the screen is read back (MIT-SHM) once as the "before" image, the input is sent
+ * and flushed, and the screen is read back as fast as the server answers. Its time is from the
+ * input to the first read that showed the final image, the final image being one that has not
+ * changed for the settle time (the same rule as bench/frame_probe). The whole screen is read, as
+ * the result may be a new window anywhere on it.
+ *
+ * "program" runs the program's dialog round: Return opens "RGB Values", a click on the first
+ * combo box's arrow drops its list, Escape closes it and Return submits. "bare" sends the same
+ * Return to a bare window that fills itself in another color on each key, the floor for one
+ * exposed frame of that size. "maximise" opens the system menu (Alt+Space), and times its
+ * Maximize ("x") and, after the same menu again, its Restore ("r"), reading VmRSS around them. */
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static const int kSettleMs = 60;
+static const int kLimitMs = 10000;
+static pid_t child = -1;
+
+static double now_ms(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+static void fail(const char* why) {
+    if (child > 0) kill(child, SIGKILL);
+    fprintf(stderr, "interaction_probe: %s\n", why);
+    exit(1);
+}
+
+static long status_kb(const char* field) {
+    char path[64], line[256], format[64];
+    snprintf(path, sizeof path, "/proc/%d/status", (int)child);
+    snprintf(format, sizeof format, "%s: %%ld kB", field);
+    FILE* status = fopen(path, "r");
+    if (!status) return -1;
+    long kb = -1;
+    while (fgets(line, sizeof line, status))
+        if (sscanf(line, format, &kb) == 1) break;
+    fclose(status);
+    return kb;
+}
+
+static Display* display;
+static XImage* image;
+static XShmSegmentInfo shm;
+static size_t image_size;
+static int screen_width, screen_height;
+
+static void reader_open(void) {
+    int screen = DefaultScreen(display);
+    screen_width = DisplayWidth(display, screen), screen_height = DisplayHeight(display, screen);
+    if (!XShmQueryExtension(display)) fail("the server has no MIT-SHM");
+    image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, NULL,
+                            &shm, screen_width, screen_height);
+    image_size = (size_t)image->bytes_per_line * screen_height;
+    shm.shmid = shmget(IPC_PRIVATE, image_size, IPC_CREAT | 0600);
+    shm.shmaddr = image->data = shmat(shm.shmid, NULL, 0);
+    shm.readOnly = False;
+    XShmAttach(display, &shm);
+    XSync(display, False);
+    shmctl(shm.shmid, IPC_RMID, NULL);
+}
+
+static const char* read_screen(void) {
+    XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes);
+    return image->data;
+}
+
+/* Waits for the screen to change from `before` and settle; returns when the final image was asked for. */
+static double wait_for_settled_change(const char* before, double sent) {
+    char* last = malloc(image_size);
+    memcpy(last, before, image_size);
+    double last_change = -1;
+    for (;;) {
+        double asked = now_ms();
+        const char* now = read_screen();
+        if (memcmp(last, now, image_size) != 0) {
+            memcpy(last, now, image_size);
+            last_change = asked;
+        } else if (last_change >= 0 && asked - last_change >= kSettleMs) {
+            break;
+        }
+        if (asked - sent > kLimitMs) fail("the screen did not change and settle in time");
+        if (waitpid(child, NULL, WNOHANG) == child) fail("the program ended");
+    }
+    free(last);
+    return last_change;
+}
+
+typedef void (*Input)(void* arg);
+
+/* Sends one input and returns its time to the last pixel. */
+static double timed(Input input, void* arg) {
+    char* before = malloc(image_size);
+    memcpy(before, read_screen(), image_size);
+    double sent = now_ms();
+    input(arg);
+    XFlush(display);
+    double done = wait_for_settled_change(before, sent);
+    free(before);
+    return done - sent;
+}
+
+static void key_down(KeySym sym, int down) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down, CurrentTime);
+}
+static void tap(void* sym) {
+    key_down((KeySym)(long)sym, True);
+    key_down((KeySym)(long)sym, False);
+}
+static void alt_space(void* unused) {
+    (void)unused;
+    key_down(XK_Alt_L, True);
+    tap((void*)(long)XK_space);
+    key_down(XK_Alt_L, False);
+}
+static int click_x, click_y;
+static void click(void* unused) {
+    (void)unused;
+    XTestFakeMotionEvent(display, -1, click_x, click_y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+}
+
+/* The top-level window called `title`, or 0. */
+static Window find_window(const char* title) {
+    Window root, parent, *children = NULL, found = 0;
+    unsigned count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type;
+        int format;
+        unsigned long items, left;
+        unsigned char* name = NULL;
+        XGetWindowProperty(display, children[i], XInternAtom(display, "_NET_WM_NAME", False), 0, 64, False,
+                           AnyPropertyType, &type, &format, &items, &left, &name);
+        if (name && !strcmp((const char*)name, title)) found = children[i];
+        if (name) XFree(name);
+    }
+    XFree(children);
+    return found;
+}
+
+static Window wait_for_window(const char* title) {
+    double start = now_ms();
+    Window w;
+    while (!(w = find_window(title))) {
+        if (now_ms() - start > kLimitMs) fail("the window did not appear");
+        usleep(2000);
+    }
+    return w;
+}
+
+/* Dialog units to screen pixels, from the client size the template's 307 x 163 units were given
+ * (the dialog's thick border and caption as the theme draws them: 3 px and 3 + 18 px). */
+static int scaled(int units, int base, int per) { return (units * base + per / 2) / per; }
+static int base_unit(int pixels, int units, int per) {
+    for (int base = 1; base < 64; ++base)
+        if (scaled(units, base, per) >= pixels) return base;
+    return 0;
+}
+
+static void combo_arrow(Window dialog, int* x, int* y) {
+    XWindowAttributes a;
+    XGetWindowAttributes(display, dialog, &a);
+    const int left = 3, top = 3 + 18, right = 3, bottom = 3;
+    int cx = base_unit(a.width - left - right, 307, 4), cy = base_unit(a.height - top - bottom, 163, 8);
+    *x = a.x + left + scaled(83, cx, 4) - 10;
+    *y = a.y + top + scaled(55, cy, 8) + 10;
+}
+
+static void start(char** command) {
+    child = fork();
+    if (child == 0) {
+        execvp(command[0], command);
+        _exit(127);
+    }
+    if (child < 0) fail("fork failed");
+}
+
+static void settle(void) {
+    /* Until the screen has not changed for the settle time: the start-up frame, a dialog's close. */
+    char* last = malloc(image_size);
+    memcpy(last, read_screen(), image_size);
+    double stable_since = now_ms();
+    while (now_ms() - stable_since < 3 * kSettleMs) {
+        const char* now = read_screen();
+        if (memcmp(last, now, image_size) != 0) memcpy(last, now, image_size), stable_since = now_ms();
+    }
+    free(last);
+}
+
+int main(int argc, char** argv) {
+    if (argc < 5 || strcmp(argv[3], "--") != 0) fail("usage: interaction_probe program|bare|maximise ROUNDS -- COMMAND");
+    const char* mode = argv[1];
+    int rounds = atoi(argv[2]);
+    display = XOpenDisplay(NULL);
+    if (!display) fail("cannot open the display");
+    reader_open();
+    start(argv + 4);
+    usleep(300 * 1000);
+    settle();
+    const long ret = XK_Return, esc = XK_Escape, x = XK_x, r = XK_r;
+    for (int i = 0; i < rounds; ++i) {
+        if (!strcmp(mode, "bare")) {
+            printf("key %.3f\n", timed(tap, (void*)ret));
+        } else if (!strcmp(mode, "program")) {
+            printf("open %.3f\n", timed(tap, (void*)ret));
+            Window dialog = wait_for_window("RGB Values");
+            combo_arrow(dialog, &click_x, &click_y);
+            printf("drop %.3f\n", timed(click, NULL));
+            timed(tap, (void*)esc);
+            printf("submit %.3f\n", timed(tap, (void*)ret));
+            settle();
+        } else if (!strcmp(mode, "maximise")) {
+            long before = status_kb("VmRSS");
+            timed(alt_space, NULL);
+            printf("maximise %.3f\n", timed(tap, (void*)x));
+            long peak = status_kb("VmRSS");
+            timed(alt_space, NULL);
+            printf("restore %.3f\n", timed(tap, (void*)r));
+            settle();
+            printf("rss %ld %ld %ld\n", before, peak, status_kb("VmRSS"));
+        } else {
+            fail("unknown mode");
+        }
+        fflush(stdout);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, NULL, 0);
+    return 0;
+}
