@@ -73,8 +73,8 @@ static void reader_open(void) {
     int screen = DefaultScreen(display);
     screen_width = DisplayWidth(display, screen), screen_height = DisplayHeight(display, screen);
     if (!XShmQueryExtension(display)) fail("the server has no MIT-SHM");
-    image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, NULL,
-                            &shm, screen_width, screen_height);
+    image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, NULL, &shm,
+                            screen_width, screen_height);
     image_size = (size_t)image->bytes_per_line * screen_height;
     shm.shmid = shmget(IPC_PRIVATE, image_size, IPC_CREAT | 0600);
     shm.shmaddr = image->data = shmat(shm.shmid, NULL, 0);
@@ -176,7 +176,9 @@ static Window wait_for_window(const char* title) {
 
 /* Dialog units to screen pixels, from the client size the template's 307 x 163 units were given
  * (the dialog's thick border and caption as the theme draws them: 3 px and 3 + 18 px). */
-static int scaled(int units, int base, int per) { return (units * base + per / 2) / per; }
+static int scaled(int units, int base, int per) {
+    return (units * base + per / 2) / per;
+}
 static int base_unit(int pixels, int units, int per) {
     for (int base = 1; base < 64; ++base)
         if (scaled(units, base, per) >= pixels) return base;
@@ -214,7 +216,8 @@ static void settle(void) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 5 || strcmp(argv[3], "--") != 0) fail("usage: interaction_probe program|bare|maximise ROUNDS -- COMMAND");
+    if (argc < 5 || strcmp(argv[3], "--") != 0)
+        fail("usage: interaction_probe program|bare|maximise ROUNDS -- COMMAND");
     const char* mode = argv[1];
     int rounds = atoi(argv[2]);
     display = XOpenDisplay(NULL);
