@@ -175,7 +175,7 @@ static Window wait_for_window(const char* title) {
 }
 
 /* Dialog units to screen pixels, from the client size the template's 307 x 163 units were given
- * (the dialog's thick border and caption as the theme draws them: 3 px and 3 + 18 px). */
+ * (the dialog's frame and caption as the theme draws them: 4 px and 4 + 26 px). */
 static int scaled(int units, int base, int per) {
     return (units * base + per / 2) / per;
 }
@@ -188,7 +188,7 @@ static int base_unit(int pixels, int units, int per) {
 static void combo_arrow(Window dialog, int* x, int* y) {
     XWindowAttributes a;
     XGetWindowAttributes(display, dialog, &a);
-    const int left = 3, top = 3 + 18, right = 3, bottom = 3;
+    const int left = 4, top = 4 + 26, right = 4, bottom = 4;
     int cx = base_unit(a.width - left - right, 307, 4), cy = base_unit(a.height - top - bottom, 163, 8);
     *x = a.x + left + scaled(83, cx, 4) - 10;
     *y = a.y + top + scaled(55, cy, 8) + 10;
