@@ -55,13 +55,14 @@ protected:
         dense_->tap({"Return"});
         auto dialog = dense_->wait_for_window(kDialogTitle, kStartLimitMs);
         if (!dialog || !wait_until([&] { return dense_->focus() == *dialog; }, kStartLimitMs)) return std::nullopt;
-        const size_t before = dense_->top_level_windows().size();
         dense_->tap({"F4"});
+        // The list is the top-level window shown on top that is neither of the two; the dialog
+        // itself may only now be counted as shown, so it is no sign of the list.
         std::optional<XWindow> list;
         wait_until(
             [&] {
                 std::vector<XWindow> shown = dense_->top_level_windows();
-                if (shown.size() > before) list = shown.back();  // popups stack on top
+                if (!shown.empty() && shown.back() != *dialog && shown.back() != main) list = shown.back();
                 return list.has_value();
             },
             kStartLimitMs);
