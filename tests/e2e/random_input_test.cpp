@@ -70,6 +70,22 @@ protected:
         }
     }
 
+    // Clicks the caption of the dialog when it is open, else of the main window. A window the
+    // manager has minimised shows nowhere (metacity has no task bar): bring it back as its
+    // window switcher would, through _NET_ACTIVE_WINDOW.
+    void activate_program_window() {
+        std::optional<XWindow> window = x_->find_window("RGB Values");
+        if (!window) window = x_->find_window(kMainTitle);
+        if (!window) {
+            const std::string activate = "DISPLAY=" + display_ + " wmctrl -a '" + kMainTitle + "' >/dev/null 2>&1";
+            [[maybe_unused]] const int ignored = std::system(activate.c_str());
+            return;
+        }
+        const std::optional<Rect> outer = x_->geometry(*window);
+        if (!outer) return;
+        x_->click(outer->x + outer->width / 3, outer->y + 12);
+    }
+
     std::chrono::milliseconds slowest_start_{0};
 };
 
@@ -98,9 +114,12 @@ TEST_P(RandomInputTest, NeitherFailsNorHangs) {
         }
         ASSERT_TRUE(answers) << "no answer to _NET_WM_PING after event " << n << " " << shot();
     }
-    // Whatever is open, Alt+F4 closes it; enough of them end the program.
+    // Whatever is open, Alt+F4 closes it; enough of them end the program. Keys go to the window
+    // that has the focus, and the random clicks may have left it elsewhere (under a window manager,
+    // on nothing at all): as a person would, click the caption of the program's top window first.
     for (int i = 0; i < 20 && program_.running(); ++i) {
         x_->tap({"Escape"});
+        activate_program_window();
         x_->chord({"Alt_L", "F4"});
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
