@@ -1,6 +1,7 @@
 // The program's main window on a real X server, driven only from outside.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
 #include "driver/xvfb_server.h"
@@ -180,8 +181,9 @@ TEST_F(NoDisplayTest, ExitsWithCode1AndOneLine) {
     EXPECT_NE(err.find("DISPLAY"), std::string::npos) << "no hint where to point it: " << err;
 }
 
-// The test server runs no window manager: a minimised window must stay within reach, as the
-// caption bar at the bottom-left of the screen that a click restores.
+// Without a window manager a minimised window must stay within reach, as the caption bar at the
+// bottom-left of the screen that a click restores. Under a manager (the suite also runs under
+// openbox and metacity) the manager minimises it, and its window switcher brings it back.
 TEST_F(MainWindowTest, MinimiseBoxLeavesACaptionBarThatAClickRestores) {
     const auto window = launch_main_window();
     ASSERT_TRUE(window) << shot();
@@ -189,6 +191,18 @@ TEST_F(MainWindowTest, MinimiseBoxLeavesACaptionBarThatAClickRestores) {
     const Rect normal = x_->geometry(*window).value_or(Rect{});
     const RECT box = plat::theme::caption_parts(normal.width, kMainStyle, 0).minimize_box;
     x_->click(normal.x + (box.left + box.right) / 2, normal.y + (box.top + box.bottom) / 2);
+    const char* manager = std::getenv("E2E_WINDOW_MANAGER");
+    if (manager && *manager) {
+        ASSERT_TRUE(wait_until([&] { return !x_->is_viewable(*window); }, kStartLimitMs))
+            << manager << " did not minimise it " << shot();
+        const std::string activate = "DISPLAY=" + display_ + " wmctrl -a '" + kMainTitle + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(activate.c_str()), 0);
+        EXPECT_TRUE(
+            wait_until([&] { return x_->is_viewable(*window) && x_->geometry(*window) == normal; }, kStartLimitMs))
+            << "not restored " << shot();
+        EXPECT_TRUE(wait_until_ready(*window)) << "the restored window is not drawn or has no focus " << shot();
+        return;
+    }
     const Rect screen = x_->screen();
     const Rect bar{0, screen.height - GetSystemMetrics(SM_CYMINIMIZED), GetSystemMetrics(SM_CXMINIMIZED),
                    GetSystemMetrics(SM_CYMINIMIZED)};
