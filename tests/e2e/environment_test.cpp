@@ -45,7 +45,9 @@ const Hostile kCases[] = {
     {"DisplayOnlyAColon", {{"DISPLAY", ":"}}, nullptr, "DISPLAY=:"},
     {"DisplayNotAName", {{"DISPLAY", "foo"}}, nullptr, "DISPLAY=foo"},
     {"DisplayNumberTooLarge", {{"DISPLAY", ":99999"}}, nullptr, "DISPLAY=:99999"},
-    {"DisplayWithNoServer", {{"DISPLAY", ":97"}}, nullptr, "DISPLAY=:97"},
+    // Far above the numbers the servers of this and concurrent suites take (each picks the lowest
+    // free one), so that nothing answers there while the case runs.
+    {"DisplayWithNoServer", {{"DISPLAY", ":59000"}}, nullptr, "DISPLAY=:59000"},
     {"WaylandSocketMissingAndNoDisplay",
      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", "no-such-socket"}, {"XDG_RUNTIME_DIR", "/tmp"}},
      nullptr,
