@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "accessibility/atk_answers.h"
 #include "accessibility/item_parts.h"
 #include "accessibility/screen_extents.h"
 #include "accessibility/window_accessible.h"
@@ -49,13 +50,9 @@ bool alive(const PlatItemAccessible* item) {
 // --- Component and action --------------------------------------------------------------------
 void get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
     const PlatItemAccessible* item = as_item(component);
-    *x = *y = *width = *height = 0;
-    if (!alive(item)) return;
-    const AtkRectangle box = device_extents(item->container, item_rect_on_screen(item->container, item->index), coords);
-    *x = box.x;
-    *y = box.y;
-    *width = box.width;
-    *height = box.height;
+    AtkRectangle box{0, 0, 0, 0};
+    if (alive(item)) box = device_extents(item->container, item_rect_on_screen(item->container, item->index), coords);
+    put_extents(box, x, y, width, height);
 }
 
 void component_init(AtkComponentIface* iface) {
@@ -97,9 +94,7 @@ namespace {
 const gchar* item_get_name(AtkObject* object) {
     if (object->name) return object->name;
     PlatItemAccessible* item = as_item(object);
-    g_free(item->name);
-    item->name = g_strdup(alive(item) ? item_name(item->container, item->index).c_str() : "");
-    return item->name;
+    return keep_copy(item->name, alive(item) ? item_name(item->container, item->index) : "");
 }
 
 AtkRole item_get_role(AtkObject* object) {

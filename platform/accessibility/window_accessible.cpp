@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "accessibility/atk_answers.h"
 #include "accessibility/item_accessible.h"
 #include "accessibility/item_parts.h"
 #include "accessibility/screen_extents.h"
@@ -127,13 +128,9 @@ void action_init(AtkActionIface* iface) {
 void get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
     const HWND hwnd = hwnd_of(ATK_OBJECT(component));
     const Window* window = window_from_handle(hwnd);
-    *x = *y = *width = *height = 0;
-    if (!window) return;
-    const AtkRectangle box = device_extents(hwnd, window_rect_on_screen(window), coords);
-    *x = box.x;
-    *y = box.y;
-    *width = box.width;
-    *height = box.height;
+    AtkRectangle box{0, 0, 0, 0};
+    if (window) box = device_extents(hwnd, window_rect_on_screen(window), coords);
+    put_extents(box, x, y, width, height);
 }
 // Top-level windows' activate and deactivate signals come with the interface; it has no methods.
 void window_iface_init(AtkWindowIface*) {}
@@ -179,17 +176,13 @@ const gchar* window_get_name(AtkObject* object) {
     // A name set through ATK (by the program or a tool) wins over the derived one.
     if (object->name) return object->name;
     PlatWindowAccessible* self = as_window(object);
-    g_free(self->name);
-    self->name = g_strdup(name_of_window(self->hwnd).c_str());
-    return self->name;
+    return keep_copy(self->name, name_of_window(self->hwnd));
 }
 
 const gchar* window_get_description(AtkObject* object) {
     if (object->description) return object->description;
     PlatWindowAccessible* self = as_window(object);
-    g_free(self->description);
-    self->description = g_strdup(description_of_window(self->hwnd).c_str());
-    return self->description;
+    return keep_copy(self->description, description_of_window(self->hwnd));
 }
 
 AtkRole window_get_role(AtkObject* object) {
