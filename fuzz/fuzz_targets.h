@@ -23,4 +23,7 @@ int dialog_template_one(const uint8_t* data, size_t size);
 std::vector<std::string> rc_seeds();
 std::vector<std::string> dialog_template_seeds();
 
+// A file's bytes, for the seeds and the targets' fixed inputs; empty when it cannot be read.
+std::string read_whole(const std::string& path);
+
 }  // namespace fuzz

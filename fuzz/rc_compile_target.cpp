@@ -1,7 +1,6 @@
 // Fuzz target: the resource compiler, from script text to compiled resources, and each compiled
 // dialog read back by the platform's template reader.
 #include <cassert>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -12,13 +11,6 @@
 
 namespace fuzz {
 namespace {
-
-std::string read_whole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The families of constants a dialog script uses.
 bool script_constant(std::string_view name) {

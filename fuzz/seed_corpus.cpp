@@ -9,7 +9,6 @@
 #include "fuzz_targets.h"
 
 namespace fuzz {
-namespace {
 
 std::string read_whole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -17,6 +16,8 @@ std::string read_whole(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+namespace {
 
 std::string program_script() {
     return read_whole(VANDRELL_FUZZ_RES_DIR "/vandrell.rc");
