@@ -47,6 +47,15 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     }
 }
 
+// How many pixels of `color` the screen shows inside `area`.
+inline int count_on_screen(COLORREF color, const RECT& area) {
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            n += plat::testing::screen().pixel(x, y) == color;
+    return n;
+}
+
 // Fills the parent with a color no control uses, so a control's pixels stand out.
 constexpr COLORREF kParentColor = RGB(0, 128, 128);
 
@@ -95,13 +104,7 @@ protected:
         if (found.left >= found.right) return RECT{0, 0, 0, 0};
         return found;
     }
-    int count_of(COLORREF color, const RECT& area) {
-        int n = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                n += screen().pixel(x, y) == color;
-        return n;
-    }
+    int count_of(COLORREF color, const RECT& area) { return count_on_screen(color, area); }
 
     ParentLog log_;
     HWND parent_ = nullptr;

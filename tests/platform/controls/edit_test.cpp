@@ -1058,13 +1058,6 @@ protected:
         EXPECT_TRUE(seen) << "the menu never showed";
         EXPECT_EQ(menu_window(), nullptr);
     }
-    int count_of(COLORREF color, const RECT& area) {
-        int n = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                n += screen().pixel(x, y) == color;
-        return n;
-    }
 };
 
 struct MenuTrigger {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "control_fixture.h"
 #include "controls/menu_geometry.h"
 #include "controls/menu_model.h"
 #include "core/window_manager.h"
@@ -147,13 +148,7 @@ protected:
         int height = index == 5 ? plat::menus::kSeparatorHeight : item;
         return RECT{popup.left + plat::menus::kMenuBorder, top, popup.right - plat::menus::kMenuBorder, top + height};
     }
-    int count_of(COLORREF color, const RECT& area) {
-        int n = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                n += screen().pixel(x, y) == color;
-        return n;
-    }
+    int count_of(COLORREF color, const RECT& area) { return controls_test::count_on_screen(color, area); }
 
     std::vector<Logged> log_;
     HWND main_ = nullptr;
