@@ -132,6 +132,13 @@ protected:
                 out.push_back(HIWORD(c.wParam));
         return out;
     }
+    // How many times the combo box told its parent `code`.
+    int count_of_code(HWND combo, int code) const {
+        int n = 0;
+        for (const auto& c : log_.commands)
+            n += c.from == combo && HIWORD(c.wParam) == code;
+        return n;
+    }
     void drop(HWND combo) {
         SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
         pump();
@@ -494,10 +501,7 @@ TEST_F(ComboBoxTest, SetFocusSentDirectlyMovesTheFocusToTheField) {
     pump();
     HWND edit = GetDlgItem(combo, 1001);
     EXPECT_EQ(GetFocus(), edit ? edit : combo);
-    int focus_notes = 0;
-    for (const auto& c : log_.commands)
-        focus_notes += c.from == combo && HIWORD(c.wParam) == CBN_SETFOCUS;
-    EXPECT_EQ(focus_notes, 1);
+    EXPECT_EQ(count_of_code(combo, CBN_SETFOCUS), 1);
 }
 
 TEST_F(ComboBoxTest, LosingTheFocusClosesTheList) {
@@ -509,10 +513,7 @@ TEST_F(ComboBoxTest, LosingTheFocusClosesTheList) {
     pump();
     EXPECT_FALSE(dropped(combo));
     EXPECT_EQ(codes_from(combo), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
-    int kill_notes = 0;
-    for (const auto& c : log_.commands)
-        kill_notes += c.from == combo && HIWORD(c.wParam) == CBN_KILLFOCUS;
-    EXPECT_EQ(kill_notes, 1);
+    EXPECT_EQ(count_of_code(combo, CBN_KILLFOCUS), 1);
 }
 
 TEST_F(ComboBoxTest, PressOnTheButtonDropsAndAReleaseOverAnItemPicksIt) {
