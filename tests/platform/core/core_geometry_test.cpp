@@ -15,6 +15,15 @@ using test_support::PrintTo;
 
 class GeometryTest : public CoreTest {};
 
+// A window procedure's answer to WM_GETMINMAXINFO: tracking sizes from 150 x 120 to 600 x 500.
+bool limit_tracking_size(HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
+    if (msg != WM_GETMINMAXINFO) return false;
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    info->ptMinTrackSize = POINT{150, 120};
+    info->ptMaxTrackSize = POINT{600, 500};
+    return true;
+}
+
 TEST_F(GeometryTest, ClientRectangleSitsInsideTheFrame) {
     struct Case {
         DWORD style;
@@ -303,13 +312,7 @@ TEST_F(GeometryTest, ResizingKeepsToTheMinMaxLimits) {
     };
     for (const Case& c : cases) {
         HWND hwnd = top_level(c.style, RECT{10, 10, 410, 310});
-        override_hook() = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
-            if (msg != WM_GETMINMAXINFO) return false;
-            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            info->ptMinTrackSize = POINT{150, 120};
-            info->ptMaxTrackSize = POINT{600, 500};
-            return true;
-        };
+        override_hook() = limit_tracking_size;
         received().clear();
         if (c.by_move_window) {
             MoveWindow(hwnd, 20, 20, c.requested.cx, c.requested.cy, TRUE);
@@ -347,13 +350,7 @@ TEST_F(GeometryTest, CreationKeepsToTheMinMaxLimits) {
         {"overlapped without a sizing border", WS_OVERLAPPED | WS_SYSMENU, {900, 700}, {900, 700}},
         {"plain popup", WS_POPUP, {50, 600}, {50, 600}},
     };
-    override_hook() = [](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
-        if (msg != WM_GETMINMAXINFO) return false;
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = POINT{150, 120};
-        info->ptMaxTrackSize = POINT{600, 500};
-        return true;
-    };
+    override_hook() = limit_tracking_size;
     for (const Case& c : cases) {
         received().clear();
         HWND hwnd = top_level(c.style, RECT{10, 10, 10 + c.requested.cx, 10 + c.requested.cy});
