@@ -325,6 +325,12 @@ struct RefillCase {
     void (*between)(HDC dc);  // null: nothing is drawn between the two fills
 };
 
+void fill_blue(HDC dc, const RECT& r) {
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, &r, blue);
+    DeleteObject(blue);
+}
+
 const RefillCase kRefillCases[] = {
     {"nothing_between", nullptr},
     {"inverted_part",
@@ -340,17 +346,11 @@ const RefillCase kRefillCases[] = {
     {"text", [](HDC dc) { TextOutA(dc, 20, 40, "Refill", 6); }},
     {"small_fill_of_another_color",
      [](HDC dc) {
-         RECT r{50, 50, 52, 52};
-         HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-         FillRect(dc, &r, blue);
-         DeleteObject(blue);
+         fill_blue(dc, RECT{50, 50, 52, 52});
      }},
     {"large_fill_of_another_color",
      [](HDC dc) {
-         RECT r{0, 20, 100, 80};
-         HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-         FillRect(dc, &r, blue);
-         DeleteObject(blue);
+         fill_blue(dc, RECT{0, 20, 100, 80});
      }},
     {"sunken_edge",
      [](HDC dc) {
