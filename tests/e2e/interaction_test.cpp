@@ -66,6 +66,21 @@ protected:
         return wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs);
     }
 
+    // The main red box's list: the drop button is the box's right end (x 83, row 55 in dialog
+    // units), and the list drops below the 21-pixel field.
+    struct RedList {
+        int right, top;  // the field's right end and the list's top, on the screen
+    };
+    RedList drop_red_list(XWindow dialog) {
+        const auto [right, field_top] = dialog_point(dialog, 83, 55);
+        x_->click(right - 10, field_top + 10);
+        return RedList{right, field_top + 21};
+    }
+    // Just below the field the dialog's face shows until the list covers it.
+    bool list_shows(const RedList& list) const {
+        return x_->pixel(list.right - 30, list.top + 6) != x_->pixel(list.right + 20, list.top + 6);
+    }
+
     // The tracking rectangle for divider position d has its left edge at d - 4, a dotted line
     // that inverts every other pixel: over a white pane one of two neighbouring rows turns dark.
     bool wait_for_tracking_rect_at(int d) const {
@@ -148,7 +163,7 @@ TEST_F(InteractionTest, OwnerTakesNoInputWhileTheDialogRuns) {
     // Closed by mouse, so the test does not depend on the keyboard's state after the click.
     const auto [box_x, box_y] = close_box_centre(*dialog, kDialogStyle, WS_EX_DLGMODALFRAME);
     x_->click(box_x, box_y);
-    ASSERT_TRUE(wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs)) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
     EXPECT_TRUE(open_dialog()) << "the click on the owner's Close button went through " << shot();
 }
 
@@ -157,7 +172,7 @@ TEST_F(InteractionTest, EscapeKeepsTheDialogOpen) {
     ASSERT_TRUE(open_dialog()) << shot();
     ASSERT_TRUE(x_->tap({"Escape"}));
     ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
-    ASSERT_TRUE(wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs)) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
     EXPECT_TRUE(open_dialog()) << "Escape closed the dialog " << shot();
     EXPECT_EQ(wait_at(200, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
 }
@@ -168,7 +183,7 @@ TEST_F(InteractionTest, SubmittingANewRedRepaintsTheMainWindow) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(open_dialog()) << shot();
     ASSERT_TRUE(x_->tap({"End", "BackSpace", "BackSpace", "BackSpace", "0", "Return"}));
-    EXPECT_TRUE(wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs)) << shot();
+    EXPECT_TRUE(wait_for_dialog_gone()) << shot();
     const Rgb changed{0, 233, 216};
     EXPECT_EQ(wait_at(200, kPaneY, changed), changed) << shot();
     EXPECT_EQ(wait_at(100, kPaneY, kWhite), kWhite) << shot();
@@ -217,25 +232,17 @@ TEST_F(InteractionTest, TypedValuesClickedIntoChangeTheLeftPane) {
     EXPECT_EQ(wait_at(500, kPaneY, kWhite), kWhite) << shot();
 }
 
-// A pick from the main red box's list: the drop button is the box's right end (x 83 in dialog
-// units); the list drops below the 21-pixel field with the chosen 236 in view and room for three
+// A pick from the main red box's list: it drops with the chosen 236 in view and room for three
 // 13-pixel rows. Its scroll box is dragged to the top, so the first row shows 0.
 TEST_F(InteractionTest, ListPickChangesTheMainColorAndTheHeaderText) {
     ASSERT_NO_FATAL_FAILURE(start());
     const auto dialog = open_dialog();
     ASSERT_TRUE(dialog) << shot();
-    const auto [right, top] = dialog_point(*dialog, 83, 55);
-    x_->click(right - 10, top + 10);
-    const int list_top = top + 21;
-    // Just below the field the dialog's face shows until the list covers it.
-    ASSERT_TRUE(wait_until([&] { return x_->pixel(right - 30, list_top + 6) != x_->pixel(right + 20, list_top + 6); },
-                           kStartLimitMs))
-        << "no list dropped " << shot();
-    x_->drag(right - 10, list_top + 23, right - 10, list_top - 30);
-    x_->click(right - 35, list_top + 7);
-    ASSERT_TRUE(wait_until([&] { return x_->pixel(right - 30, list_top + 6) == x_->pixel(right + 20, list_top + 6); },
-                           kStartLimitMs))
-        << "the list stayed down " << shot();
+    const RedList list = drop_red_list(*dialog);
+    ASSERT_TRUE(wait_until([&] { return list_shows(list); }, kStartLimitMs)) << "no list dropped " << shot();
+    x_->drag(list.right - 10, list.top + 23, list.right - 10, list.top - 30);
+    x_->click(list.right - 35, list.top + 7);
+    ASSERT_TRUE(wait_until([&] { return !list_shows(list); }, kStartLimitMs)) << "the list stayed down " << shot();
     ASSERT_TRUE(x_->tap({"Return"}));
     ASSERT_TRUE(wait_for_dialog_gone()) << shot();
     const Rgb main{0, 233, 216};
@@ -276,10 +283,8 @@ TEST_F(InteractionTest, DroppedListDestroyedByAnotherClientShowsAgain) {
     ASSERT_NO_FATAL_FAILURE(start());
     const auto dialog = open_dialog();
     ASSERT_TRUE(dialog) << shot();
-    const auto [right, top] = dialog_point(*dialog, 83, 55);
-    x_->click(right - 10, top + 10);
-    const int list_top = top + 21;
-    const auto dropped = [&] { return x_->pixel(right - 30, list_top + 6) != x_->pixel(right + 20, list_top + 6); };
+    const RedList red = drop_red_list(*dialog);
+    const auto dropped = [&] { return list_shows(red); };
     ASSERT_TRUE(wait_until(dropped, kStartLimitMs)) << "no list dropped " << shot();
     const std::vector<XWindow> windows = x_->top_level_windows();
     ASSERT_FALSE(windows.empty());

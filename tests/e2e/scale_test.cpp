@@ -12,7 +12,6 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kDialogTitle = "RGB Values";
 constexpr int kCloseButtonX = 692 + 40, kButtonY = 516 + 13;  // the Close button's centre, client coordinates
 
 class DenseScreenTest : public ProgramTest {

@@ -11,7 +11,6 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kDialogTitle = "RGB Values";
 constexpr int kPaneY = 300;  // a client row through both panes
 
 enum class Open { MainWindow, Dialog, DroppedList, DividerDrag };
