@@ -1,6 +1,7 @@
 // The subset of the Win32 API that this platform layer implements, declared from the
 // documented interface: native type widths, native constant values, opaque handles.
-// Only what is implemented is declared here.
+// Only what is implemented is declared here, and only what the program, the layer itself or its
+// tests use: a program that needs anything else does not compile rather than getting nothing.
 #ifndef PLATFORM_WINDOWS_H
 #define PLATFORM_WINDOWS_H
 
@@ -16,7 +17,6 @@ extern "C" {
 // ---------------------------------------------------------------------------------------------
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 #define WINAPIV
 
 #ifndef TRUE
@@ -36,18 +36,12 @@ typedef uint32_t DWORD;
 typedef unsigned int UINT;
 typedef int INT;
 typedef int32_t LONG;
-typedef uint32_t ULONG;
 typedef short SHORT;
-typedef unsigned short USHORT;
 typedef char CHAR;
-typedef uint16_t WCHAR;
 typedef CHAR* LPSTR;
 typedef const CHAR* LPCSTR;
 typedef void* LPVOID;
 typedef void* PVOID;
-typedef const void* LPCVOID;
-typedef BOOL* LPBOOL;
-typedef DWORD* LPDWORD;
 typedef WORD ATOM;
 typedef DWORD COLORREF;
 
@@ -60,7 +54,6 @@ typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
 
-typedef void* HANDLE;
 #define DECLARE_HANDLE(name) \
     struct name##__ {        \
         int unused;          \
@@ -90,8 +83,6 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
 #define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))
-#define HIBYTE(w) ((BYTE)((((DWORD_PTR)(w)) >> 8) & 0xff))
-#define MAKEWORD(a, b) ((WORD)(((BYTE)(((DWORD_PTR)(a)) & 0xff)) | ((WORD)((BYTE)(((DWORD_PTR)(b)) & 0xff))) << 8))
 #define MAKELONG(a, b) \
     ((LONG)(((WORD)(((DWORD_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR)(b)) & 0xffff))) << 16))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
@@ -104,7 +95,6 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define GetBValue(rgb) (LOBYTE((rgb) >> 16))
 
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
-#define MAKEINTRESOURCE MAKEINTRESOURCEA
 #define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
 #define MAKEINTATOM(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 
@@ -114,20 +104,19 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 typedef struct tagPOINT {
     LONG x;
     LONG y;
-} POINT, *PPOINT, *LPPOINT;
+} POINT, *LPPOINT;
 
 typedef struct tagSIZE {
     LONG cx;
     LONG cy;
-} SIZE, *PSIZE, *LPSIZE;
+} SIZE, *LPSIZE;
 
 typedef struct tagRECT {
     LONG left;
     LONG top;
     LONG right;
     LONG bottom;
-} RECT, *PRECT, *LPRECT;
-typedef const RECT* LPCRECT;
+} RECT, *LPRECT;
 
 typedef struct tagMSG {
     HWND hwnd;
@@ -136,7 +125,7 @@ typedef struct tagMSG {
     LPARAM lParam;
     DWORD time;
     POINT pt;
-} MSG, *PMSG, *LPMSG;
+} MSG, *LPMSG;
 
 typedef struct tagPAINTSTRUCT {
     HDC hdc;
@@ -175,7 +164,7 @@ typedef struct tagCREATESTRUCTA {
     LPCSTR lpszName;
     LPCSTR lpszClass;
     DWORD dwExStyle;
-} CREATESTRUCTA, *LPCREATESTRUCTA;
+} CREATESTRUCTA;
 
 typedef struct tagWINDOWPOS {
     HWND hwnd;
@@ -185,12 +174,12 @@ typedef struct tagWINDOWPOS {
     int cx;
     int cy;
     UINT flags;
-} WINDOWPOS, *LPWINDOWPOS;
+} WINDOWPOS;
 
 typedef struct tagNCCALCSIZE_PARAMS {
     RECT rgrc[3];
     WINDOWPOS* lppos;
-} NCCALCSIZE_PARAMS, *LPNCCALCSIZE_PARAMS;
+} NCCALCSIZE_PARAMS;
 
 typedef struct tagMINMAXINFO {
     POINT ptReserved;
@@ -198,7 +187,7 @@ typedef struct tagMINMAXINFO {
     POINT ptMaxPosition;
     POINT ptMinTrackSize;
     POINT ptMaxTrackSize;
-} MINMAXINFO, *LPMINMAXINFO;
+} MINMAXINFO;
 
 typedef struct tagTEXTMETRICA {
     LONG tmHeight;
@@ -239,13 +228,13 @@ typedef struct tagLOGFONTA {
     BYTE lfQuality;
     BYTE lfPitchAndFamily;
     CHAR lfFaceName[LF_FACESIZE];
-} LOGFONTA, *LPLOGFONTA;
+} LOGFONTA;
 
 typedef struct tagLOGBRUSH {
     UINT lbStyle;
     COLORREF lbColor;
     ULONG_PTR lbHatch;
-} LOGBRUSH, *LPLOGBRUSH;
+} LOGBRUSH;
 
 typedef struct tagSCROLLINFO {
     UINT cbSize;
@@ -257,30 +246,6 @@ typedef struct tagSCROLLINFO {
     int nTrackPos;
 } SCROLLINFO, *LPSCROLLINFO;
 typedef const SCROLLINFO* LPCSCROLLINFO;
-
-// Dialog templates are byte streams of 16-bit units; these headers are packed to 2 bytes.
-#pragma pack(push, 2)
-typedef struct {
-    DWORD style;
-    DWORD dwExtendedStyle;
-    WORD cdit;
-    short x;
-    short y;
-    short cx;
-    short cy;
-} DLGTEMPLATE, *LPDLGTEMPLATEA;
-typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
-
-typedef struct {
-    DWORD style;
-    DWORD dwExtendedStyle;
-    short x;
-    short y;
-    short cx;
-    short cy;
-    WORD id;
-} DLGITEMTEMPLATE;
-#pragma pack(pop)
 
 // ---------------------------------------------------------------------------------------------
 // Window styles
@@ -298,7 +263,6 @@ typedef struct {
 #define WS_BORDER 0x00800000L
 #define WS_DLGFRAME 0x00400000L
 #define WS_VSCROLL 0x00200000L
-#define WS_HSCROLL 0x00100000L
 #define WS_SYSMENU 0x00080000L
 #define WS_THICKFRAME 0x00040000L
 #define WS_GROUP 0x00020000L
@@ -306,22 +270,17 @@ typedef struct {
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
 #define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
-#define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 
 #define WS_EX_DLGMODALFRAME 0x00000001L
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
 #define WS_EX_TOPMOST 0x00000008L
-#define WS_EX_TRANSPARENT 0x00000020L
 #define WS_EX_TOOLWINDOW 0x00000080L
-#define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_CLIENTEDGE 0x00000200L
-#define WS_EX_STATICEDGE 0x00020000L
 
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
 #define CS_SAVEBITS 0x0800
-#define CS_DROPSHADOW 0x00020000
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
@@ -470,7 +429,6 @@ typedef struct {
 #define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
-#define SC_NEXTWINDOW 0xF040
 #define SC_CLOSE 0xF060
 #define SC_MOUSEMENU 0xF090
 #define SC_KEYMENU 0xF100
@@ -483,19 +441,8 @@ typedef struct {
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
-#define HTMENU 5
-#define HTHSCROLL 6
-#define HTVSCROLL 7
 #define HTMINBUTTON 8
 #define HTMAXBUTTON 9
-#define HTLEFT 10
-#define HTRIGHT 11
-#define HTTOP 12
-#define HTTOPLEFT 13
-#define HTTOPRIGHT 14
-#define HTBOTTOM 15
-#define HTBOTTOMLEFT 16
-#define HTBOTTOMRIGHT 17
 #define HTBORDER 18
 #define HTCLOSE 20
 
@@ -549,7 +496,6 @@ typedef struct {
 #define VK_NUMPAD9 0x69
 #define VK_MULTIPLY 0x6A
 #define VK_ADD 0x6B
-#define VK_SEPARATOR 0x6C
 #define VK_SUBTRACT 0x6D
 #define VK_DECIMAL 0x6E
 #define VK_DIVIDE 0x6F
@@ -591,7 +537,6 @@ typedef struct {
 // ---------------------------------------------------------------------------------------------
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
 #define SW_SHOWMINIMIZED 2
 #define SW_SHOWMAXIMIZED 3
 #define SW_MAXIMIZE 3
@@ -615,7 +560,6 @@ typedef struct {
 #define HWND_TOP ((HWND)0)
 #define HWND_BOTTOM ((HWND)1)
 #define HWND_TOPMOST ((HWND)-1)
-#define HWND_NOTOPMOST ((HWND)-2)
 
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
@@ -640,7 +584,6 @@ typedef struct {
 #define GA_ROOTOWNER 3
 
 #define RDW_INVALIDATE 0x0001
-#define RDW_INTERNALPAINT 0x0002
 #define RDW_ERASE 0x0004
 #define RDW_VALIDATE 0x0008
 #define RDW_NOERASE 0x0020
@@ -713,19 +656,13 @@ typedef struct {
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 
 // Resource types
-#define RT_CURSOR MAKEINTRESOURCEA(1)
-#define RT_BITMAP MAKEINTRESOURCEA(2)
 #define RT_ICON MAKEINTRESOURCEA(3)
-#define RT_MENU MAKEINTRESOURCEA(4)
 #define RT_DIALOG MAKEINTRESOURCEA(5)
-#define RT_STRING MAKEINTRESOURCEA(6)
-#define RT_GROUP_CURSOR MAKEINTRESOURCEA(12)
 #define RT_GROUP_ICON MAKEINTRESOURCEA(14)
 
 // ---------------------------------------------------------------------------------------------
 // Controls
 // ---------------------------------------------------------------------------------------------
-#define WC_DIALOG MAKEINTATOM(0x8002)
 
 // Button
 #define BS_PUSHBUTTON 0x00000000L
@@ -736,7 +673,6 @@ typedef struct {
 #define BM_SETSTATE 0x00F3
 #define BM_SETSTYLE 0x00F4
 #define BM_CLICK 0x00F5
-#define BST_UNCHECKED 0x0000
 #define BST_PUSHED 0x0004
 #define BST_FOCUS 0x0008
 
@@ -755,7 +691,6 @@ typedef struct {
 #define ES_CENTER 0x0001L
 #define ES_RIGHT 0x0002L
 #define ES_PASSWORD 0x0020L
-#define ES_AUTOVSCROLL 0x0040L
 #define ES_AUTOHSCROLL 0x0080L
 #define ES_NOHIDESEL 0x0100L
 #define ES_READONLY 0x0800L
@@ -802,10 +737,8 @@ typedef struct {
 #define LB_OKAY 0
 #define LB_ERR (-1)
 #define LB_ERRSPACE (-2)
-#define LBN_ERRSPACE (-2)
 #define LBN_SELCHANGE 1
 #define LBN_DBLCLK 2
-#define LBN_SELCANCEL 3
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
 
@@ -814,7 +747,6 @@ typedef struct {
 #define CBS_DROPDOWNLIST 0x0003L
 #define CBS_AUTOHSCROLL 0x0040L
 #define CBS_SORT 0x0100L
-#define CBS_HASSTRINGS 0x0200L
 #define CBS_NOINTEGRALHEIGHT 0x0400L
 #define CB_GETEDITSEL 0x0140
 #define CB_LIMITTEXT 0x0141
@@ -840,9 +772,7 @@ typedef struct {
 #define CB_OKAY 0
 #define CB_ERR (-1)
 #define CB_ERRSPACE (-2)
-#define CBN_ERRSPACE (-1)
 #define CBN_SELCHANGE 1
-#define CBN_DBLCLK 2
 #define CBN_SETFOCUS 3
 #define CBN_KILLFOCUS 4
 #define CBN_EDITCHANGE 5
@@ -855,7 +785,6 @@ typedef struct {
 // Scroll bar
 #define SBS_HORZ 0x0000L
 #define SBS_VERT 0x0001L
-#define SB_HORZ 0
 #define SB_VERT 1
 #define SB_CTL 2
 #define SB_LINEUP 0
@@ -870,7 +799,6 @@ typedef struct {
 #define SIF_RANGE 0x0001
 #define SIF_PAGE 0x0002
 #define SIF_POS 0x0004
-#define SIF_DISABLENOSCROLL 0x0008
 #define SIF_TRACKPOS 0x0010
 #define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
 #define SBM_SETPOS 0x00E0
@@ -902,7 +830,6 @@ typedef struct {
 #define DLGC_HASSETSEL 0x0008
 #define DLGC_DEFPUSHBUTTON 0x0010
 #define DLGC_UNDEFPUSHBUTTON 0x0020
-#define DLGC_RADIOBUTTON 0x0040
 #define DLGC_WANTCHARS 0x0080
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
@@ -941,7 +868,6 @@ typedef struct {
 #define DKGRAY_BRUSH 3
 #define BLACK_BRUSH 4
 #define NULL_BRUSH 5
-#define HOLLOW_BRUSH NULL_BRUSH
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8
@@ -956,8 +882,8 @@ typedef struct {
 // LOGBRUSH styles
 #define BS_SOLID 0
 #define BS_NULL 1
-#define BS_HOLLOW BS_NULL
 
+// System colors: every index the palette defines, used or not.
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1
 #define COLOR_ACTIVECAPTION 2
@@ -988,9 +914,6 @@ typedef struct {
 #define COLOR_GRADIENTINACTIVECAPTION 28
 #define COLOR_MENUHILIGHT 29
 #define COLOR_MENUBAR 30
-#define COLOR_3DFACE COLOR_BTNFACE
-#define COLOR_3DSHADOW COLOR_BTNSHADOW
-#define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
 
 // DrawEdge
 #define BDR_RAISEDOUTER 0x0001
@@ -1056,8 +979,6 @@ int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount);
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                             int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-#define CreateWindowA(className, windowName, style, x, y, w, h, parent, menu, instance, param) \
-    CreateWindowExA(0L, className, windowName, style, x, y, w, h, parent, menu, instance, param)
 BOOL WINAPI DestroyWindow(HWND hwnd);
 BOOL WINAPI IsWindow(HWND hwnd);
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow);
@@ -1158,8 +1079,6 @@ DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
 // Dialogs
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                                LPARAM initParam);
-#define DialogBoxA(instance, templateName, owner, dialogProc) \
-    DialogBoxParamA(instance, templateName, owner, dialogProc, 0L)
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
 HWND WINAPI GetDlgItem(HWND dialog, int id);
 int WINAPI GetDlgCtrlID(HWND hwnd);
