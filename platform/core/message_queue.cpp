@@ -17,7 +17,6 @@ bool g_quit_pending = false;        // PostQuitMessage was called and WM_QUIT no
 int g_quit_code = 0;                // its exit code
 QuitRecord g_quits;                 // the WM_QUIT messages retrieved since the last reset
 DWORD g_last_time = 0;              // GetMessageTime: the last retrieved message's time
-POINT g_last_pos{0, 0};             // GetMessagePos: the pointer when it was retrieved
 std::function<void()> g_idle_hook;  // runs before each wait (the scenario harness)
 
 bool in_range(UINT message, UINT min, UINT max) {
@@ -96,10 +95,7 @@ bool peek(MSG& msg, HWND filter, UINT min, UINT max, bool remove) {
     bool found = take_posted(msg, filter, min, max, remove) || take_quit(msg, min, max, remove) ||
                  take_input(msg, filter, min, max, remove) || take_paint(msg, filter, min, max, remove) ||
                  (in_range(WM_TIMER, min, max) && next_timer_message(msg, filter, remove));
-    if (found && remove) {
-        g_last_time = msg.time;
-        g_last_pos = msg.pt;
-    }
+    if (found && remove) g_last_time = msg.time;
     return found;
 }
 
@@ -175,7 +171,6 @@ void reset_queue() {
     g_quit_code = 0;
     g_quits = {};
     g_last_time = 0;
-    g_last_pos = POINT{0, 0};
     g_idle_hook = nullptr;
 }
 
@@ -228,13 +223,6 @@ extern "C" BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT fi
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
-extern "C" BOOL WINAPI WaitMessage(void) {
-    ensure_platform_started();
-    MSG probe{};
-    if (!peek(probe, nullptr, 0, 0, false)) wait_for_work();
-    return TRUE;
-}
-
 extern "C" BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (!msg) return FALSE;
     bool down = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
@@ -273,8 +261,4 @@ extern "C" LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPA
 
 extern "C" LONG WINAPI GetMessageTime(void) {
     return static_cast<LONG>(g_last_time);
-}
-
-extern "C" DWORD WINAPI GetMessagePos(void) {
-    return MAKELONG(static_cast<short>(g_last_pos.x), static_cast<short>(g_last_pos.y));
 }
