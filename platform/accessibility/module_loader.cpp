@@ -1,6 +1,5 @@
 // The program's side of the accessibility module: loads it when the session could want it and
 // hands every call on to it; without it each call costs one test.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "accessibility/accessibility.h"
 #include "accessibility/accessibility_module.h"
 #include "accessibility/accessible_events.h"
+#include "core/modules.h"
 
 namespace plat {
 namespace {
@@ -29,29 +29,10 @@ bool session_may_want_accessibility() {
     return runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
 }
 
-// The directory the running executable is in, with its slash.
-std::string executable_dir() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return {};
-    const std::string exe(path, static_cast<size_t>(length));
-    return exe.substr(0, exe.rfind('/') + 1);
-}
-
 const AccessibilityModule* load_module() {
-    const std::string dir = executable_dir();
-    if (dir.empty()) return nullptr;
-    // Beside the executable in a build tree, else where the package installs it.
-    for (const std::string& path : {dir + kModuleName, dir + VANDRELL_MODULE_FROM_PROGRAM "/" + kModuleName}) {
-        if (access(path.c_str(), R_OK) != 0) continue;
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) continue;
-        auto entry =
-            reinterpret_cast<decltype(&vandrell_accessibility_module)>(dlsym(handle, "vandrell_accessibility_module"));
-        if (entry) return entry();
-        dlclose(handle);
-    }
-    return nullptr;
+    auto entry = reinterpret_cast<decltype(&vandrell_accessibility_module)>(
+        module_entry(kModuleName, "vandrell_accessibility_module"));
+    return entry ? entry() : nullptr;
 }
 
 }  // namespace

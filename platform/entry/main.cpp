@@ -14,7 +14,7 @@
 #include "backends/backend_choice.h"
 #include "backends/headless/headless_backend.h"
 #include "backends/wayland/wl_backend.h"
-#include "backends/x11/x11_backend.h"
+#include "backends/x11_module.h"
 #include "core/core_internal.h"
 #include "core/session_signals.h"
 
@@ -34,14 +34,15 @@ std::string command_line(int argc, char** argv) {
     return line;
 }
 
-std::unique_ptr<plat::Backend> make_backend(plat::BackendKind kind) {
+// Null for no backend, or with `error` set when the backend's module does not load.
+std::unique_ptr<plat::Backend> make_backend(plat::BackendKind kind, std::string& error) {
     switch (kind) {
         case plat::BackendKind::Headless:
             return plat::make_headless_backend();
         case plat::BackendKind::Wayland:
             return plat::make_wayland_backend();
         case plat::BackendKind::X11:
-            return plat::make_x11_backend();
+            return plat::load_x11_backend(error);
         case plat::BackendKind::None:
             break;
     }
@@ -54,10 +55,10 @@ std::unique_ptr<plat::Backend> open_backend(std::string& error) {
         plat::choose_backend(std::getenv("PLAT_BACKEND"), std::getenv("WAYLAND_DISPLAY"));
     error = choice.error;
     for (plat::BackendKind kind : {choice.first, choice.fallback}) {
-        std::unique_ptr<plat::Backend> backend = make_backend(kind);
-        if (!backend) continue;
         std::string why;
-        if (backend->open(why)) return backend;
+        std::unique_ptr<plat::Backend> backend = make_backend(kind, why);
+        if (backend && backend->open(why)) return backend;
+        if (why.empty()) continue;
         error = error.empty() ? why : error + "; " + why;
     }
     return nullptr;
