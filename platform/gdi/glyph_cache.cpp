@@ -11,6 +11,7 @@
 #include FT_FREETYPE_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -144,22 +145,31 @@ std::optional<FaceFile> any_font() {
     return file;
 }
 
-FT_Face open_face(const FaceFile& file) {
+// One face per font file, shared by every size of it (each size has an FT_Size of its own): a
+// face holds the file's mapping and its parsed tables, which another size need not repeat.
+SharedFace open_face(const FaceFile& file) {
+    static std::map<std::pair<std::string, int>, std::weak_ptr<FT_FaceRec_>> open;
+    std::weak_ptr<FT_FaceRec_>& known = open[{file.path, file.index}];
+    if (SharedFace face = known.lock()) return face;
     FT_Face face = nullptr;
     if (!library() || FT_New_Face(library(), file.path.c_str(), file.index, &face) != 0) return nullptr;
-    if (FT_IS_SCALABLE(face) || face->num_fixed_sizes > 0) return face;
-    FT_Done_Face(face);
-    return nullptr;
+    if (!FT_IS_SCALABLE(face) && face->num_fixed_sizes == 0) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    SharedFace shared(face, FT_Done_Face);
+    known = shared;
+    return shared;
 }
 
 // The packaged file, else the asked family, then DejaVu Sans, then anything fontconfig has, so
 // text never vanishes.
-FT_Face open_family(const std::string& family, bool bold, bool italic) {
+SharedFace open_family(const std::string& family, bool bold, bool italic) {
     std::optional<FaceFile> packaged = packaged_face(family, bold, italic);
-    if (FT_Face face = packaged ? open_face(*packaged) : nullptr) return face;
+    if (SharedFace face = packaged ? open_face(*packaged) : nullptr) return face;
     for (const std::string& name : {family, std::string("DejaVu Sans")}) {
         std::optional<FaceFile> file = match_family(name, bold, italic);
-        if (FT_Face face = file ? open_face(*file) : nullptr) return face;
+        if (SharedFace face = file ? open_face(*file) : nullptr) return face;
     }
     std::optional<FaceFile> file = any_font();
     return file ? open_face(*file) : nullptr;
@@ -171,13 +181,21 @@ int cell_height(FT_Face face, int em) {
 }
 
 // lfHeight < 0 asks for the em height, > 0 for the cell height (ascent + descent), 0 for 8 pt.
-int em_pixels_for(FT_Face face, int height) {
+// The sizes tried are set on `size`, the one the new face at a size gets.
+int em_pixels_for(FT_Face face, FT_Size size, int height) {
     if (height < 0) return height < -kMaxEmPixels ? kMaxEmPixels : -height;
-    if (height == 0 || !face) return kDefaultEmPixels;
+    if (height == 0 || !face || !size) return kDefaultEmPixels;
+    FT_Activate_Size(size);
     for (int em = std::min(height, kMaxEmPixels); em > 1; --em) {
         if (cell_height(face, em) <= height) return em;
     }
     return 1;
+}
+
+FT_Size new_size(const SharedFace& face) {
+    FT_Size size = nullptr;
+    if (face && FT_New_Size(face.get(), &size) != 0) return nullptr;
+    return size;
 }
 
 int scaled(FT_Face face, long font_units, int em) {
@@ -218,28 +236,30 @@ void copy_bitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
 
 }  // namespace
 
-FaceAtSize::FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic, std::string family)
-    : face_(ft_face), family_(std::move(family)) {
-    auto* face = static_cast<FT_Face>(face_);
-    if (!face) {
+FaceAtSize::FaceAtSize(SharedFace face, FT_Size size, int em_pixels, bool bold, bool italic, std::string family)
+    : face_(size ? std::move(face) : nullptr), size_(size), family_(std::move(family)) {
+    if (!face_) {
         metrics_ = FaceMetrics{em_pixels, em_pixels, 0, em_pixels, 0, em_pixels / 2, em_pixels, bold, italic, 1};
         return;
     }
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_pixels));
-    metrics_ = measure(face, em_pixels, bold, italic);
+    FT_Activate_Size(size_);
+    FT_Set_Pixel_Sizes(face_.get(), 0, static_cast<FT_UInt>(em_pixels));
+    metrics_ = measure(face_.get(), em_pixels, bold, italic);
     if (metrics_.ave_char_width == 0) metrics_.ave_char_width = advance('x');
 }
 
 FaceAtSize::~FaceAtSize() {
-    if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+    if (size_) FT_Done_Size(size_);
 }
 
 const Glyph& FaceAtSize::glyph(char32_t code_point) {
     auto found = glyphs_.find(code_point);
     if (found != glyphs_.end()) return found->second;
     Glyph& glyph = glyphs_[code_point];
-    auto* face = static_cast<FT_Face>(face_);
+    FT_Face face = face_.get();
     if (!face) return glyph;
+    // The face's other sizes share it: this one must be the face's active size.
+    FT_Activate_Size(size_);
     FT_UInt index = FT_Get_Char_Index(face, code_point);
     // Shape and advance come from the same hinting pass, so each shape fits the cell it is
     // placed in (a shape hinted otherwise leaves gaps where the font's hints widen a letter).
@@ -259,9 +279,8 @@ FaceAtSize& FaceAtSize::scaled(const DeviceScale& scale) {
     if (scale.is_identity() || !face_) return *this;
     auto found = scaled_.find(scale.units());
     if (found != scaled_.end()) return *found->second;
-    FT_Face face = open_family(family_, metrics_.bold, metrics_.italic);
     int em = std::min(scale.font_pixels(metrics_.em_pixels), kMaxEmPixels * 4);
-    auto loaded = std::make_unique<FaceAtSize>(face, em, metrics_.bold, metrics_.italic, family_);
+    auto loaded = std::make_unique<FaceAtSize>(face_, new_size(face_), em, metrics_.bold, metrics_.italic, family_);
     return *scaled_.emplace(scale.units(), std::move(loaded)).first->second;
 }
 
@@ -283,9 +302,10 @@ FaceAtSize* face_for(const FaceRequest& request) {
     Key key{lower(family), request.height, bold, request.italic};
     auto found = cache.find(key);
     if (found != cache.end()) return found->second.get();
-    FT_Face face = open_family(family, bold, request.italic);
-    int em = em_pixels_for(face, request.height);
-    auto loaded = std::make_unique<FaceAtSize>(face, em, bold, request.italic, family);
+    SharedFace face = open_family(family, bold, request.italic);
+    FT_Size size = new_size(face);
+    int em = em_pixels_for(face.get(), size, request.height);
+    auto loaded = std::make_unique<FaceAtSize>(face, size, em, bold, request.italic, family);
     FaceAtSize* result = loaded.get();
     cache.emplace(key, std::move(loaded));
     return result;

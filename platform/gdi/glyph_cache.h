@@ -1,6 +1,6 @@
 // Faces loaded with FreeType at one integer pixel size, with their rendered glyphs cached.
 // Face files are found through fontconfig, with the native UI face names mapped to a
-// metric-compatible family.
+// metric-compatible family. Each file is opened once; its sizes share the face.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,12 @@
 
 #include "gdi/device_scale.h"
 
+struct FT_FaceRec_;
+struct FT_SizeRec_;
+
 namespace plat::gdi {
+
+using SharedFace = std::shared_ptr<FT_FaceRec_>;
 
 struct Glyph {
     int left = 0;  // from the pen position to the bitmap's first column
@@ -38,8 +43,9 @@ struct FaceMetrics {
 
 class FaceAtSize {
 public:
-    // Takes the FT_Face. `family` is what scaled() opens again.
-    FaceAtSize(void* ft_face, int em_pixels, bool bold, bool italic, std::string family = {});
+    // Takes `size`, a size of `face` (FT_New_Size) that is this face's own; both may be null when
+    // no font could be loaded at all. `family` is what the scaled faces are of.
+    FaceAtSize(SharedFace face, FT_SizeRec_* size, int em_pixels, bool bold, bool italic, std::string family = {});
     ~FaceAtSize();
     FaceAtSize(const FaceAtSize&) = delete;
     FaceAtSize& operator=(const FaceAtSize&) = delete;
@@ -53,7 +59,8 @@ public:
     FaceAtSize& scaled(const DeviceScale& scale);
 
 private:
-    void* face_;  // FT_Face, or null when no font could be loaded at all
+    SharedFace face_;  // null when no font could be loaded at all
+    FT_SizeRec_* size_ = nullptr;
     FaceMetrics metrics_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::string family_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gdi/glyph_cache.h"
@@ -133,6 +134,29 @@ TEST_F(TextTest, BoldIsWiderThanRegular) {
     HFONT regular = make_font(-11, "MS Shell Dlg");
     HFONT bold = make_font(-11, "MS Shell Dlg", FW_BOLD);
     EXPECT_GT(gdi::text_width(bold, "Hello, world"), gdi::text_width(regular, "Hello, world"));
+}
+
+// The sizes of one face file share its face: each size's glyphs are loaded at that size, also
+// when another size of the face was made or used since.
+TEST_F(TextTest, SizesOfOneFaceKeepTheirOwnGlyphs) {
+    HFONT small = make_font(-11, "MS Shell Dlg", FW_BOLD);
+    HFONT large = make_font(-44, "MS Shell Dlg", FW_BOLD);
+    const int small_m = gdi::text_width(small, "MMMM");
+    const int large_w = gdi::text_width(large, "WWWW");
+    const int small_w = gdi::text_width(small, "WWWW");
+    const int large_m = gdi::text_width(large, "MMMM");
+    for (auto [small_width, large_width] : {std::pair{small_m, large_m}, std::pair{small_w, large_w}}) {
+        EXPECT_GT(small_width, 0);
+        EXPECT_GT(large_width, 3 * small_width);
+        EXPECT_LT(large_width, 5 * small_width);
+    }
+    TEXTMETRICA small_metrics{}, large_metrics{};
+    MemoryDc m(4, 4);
+    SelectObject(m.dc, small);
+    GetTextMetricsA(m.dc, &small_metrics);
+    SelectObject(m.dc, large);
+    GetTextMetricsA(m.dc, &large_metrics);
+    EXPECT_GT(large_metrics.tmHeight, 3 * small_metrics.tmHeight);
 }
 
 TEST_F(TextTest, UnknownFaceStillDrawsText) {
