@@ -11,9 +11,10 @@
 namespace plat {
 namespace {
 
-std::unique_ptr<Backend> g_backend;  // set at start-up or by tests
-bool g_leaving = false;              // the program took its WM_QUIT or returned from WinMain
-int g_leaving_code = 0;              // the code it is leaving with
+std::unique_ptr<Backend> g_backend;             // set at start-up or by tests
+std::function<void()> g_work_while_connecting;  // set by the program's entry point
+bool g_leaving = false;                         // the program took its WM_QUIT or returned from WinMain
+int g_leaving_code = 0;                         // the code it is leaving with
 
 }  // namespace
 
@@ -57,6 +58,17 @@ Backend::WaitResult Backend::wait_for(int display_fd, int timeout_ms) {
     }
     result.display = display_fd >= 0 && ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
     return result;
+}
+
+void set_work_while_connecting(std::function<void()> work) {
+    g_work_while_connecting = std::move(work);
+}
+
+void run_work_while_connecting() {
+    if (!g_work_while_connecting) return;
+    const std::function<void()> work = std::move(g_work_while_connecting);
+    g_work_while_connecting = nullptr;
+    work();
 }
 
 Backend& backend() {

@@ -13,6 +13,7 @@
 #include <poll.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -222,6 +223,12 @@ private:
 void note_program_leaving(int code);
 
 // The backend the window manager uses. Set once at start-up (or by tests) before any window exists.
+// Work of the program's start-up that needs no display (loading the faces every window draws
+// with). A backend runs it where it first waits for the display's answers, so that the two
+// overlap; what no backend ran by the time one is open runs then.
+void set_work_while_connecting(std::function<void()> work);
+void run_work_while_connecting();  // runs it once; later calls do nothing
+
 Backend& backend();
 void set_backend(std::unique_ptr<Backend> backend);
 bool has_backend();

@@ -17,6 +17,7 @@
 #include "backends/x11_module.h"
 #include "core/core_internal.h"
 #include "core/session_signals.h"
+#include "gdi/font.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return 1;
     }
+    plat::set_work_while_connecting(plat::gdi::load_stock_faces);
     std::unique_ptr<plat::Backend> backend = open_backend(error);
     if (!backend) {
         std::fprintf(stderr,
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     plat::set_backend(std::move(backend));
+    plat::run_work_while_connecting();
     plat::watch_session_signals();
     plat::start_accessibility();
     std::string line = command_line(argc, argv);

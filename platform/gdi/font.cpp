@@ -55,6 +55,14 @@ LOGFONTA logfont(LONG height, LONG weight, const char* face) {
     return lf;
 }
 
+LOGFONTA system_logfont() {
+    return logfont(kSystemFontHeight, FW_BOLD, "System");
+}
+
+LOGFONTA caption_logfont() {
+    return logfont(kCaptionFontHeight, FW_BOLD, "MS Shell Dlg");
+}
+
 TEXTMETRICA text_metrics(const Font& font) {
     const FaceMetrics& m = font.face->metrics();
     TEXTMETRICA tm{};
@@ -103,7 +111,7 @@ HFONT stock_font(int index) {
     static HFONT system = nullptr;
     static HFONT gui = nullptr;
     if (index == SYSTEM_FONT) {
-        if (!find_font(system)) system = add_font(logfont(kSystemFontHeight, FW_BOLD, "System"), true);
+        if (!find_font(system)) system = add_font(system_logfont(), true);
         return system;
     }
     if (index == DEFAULT_GUI_FONT) {
@@ -119,9 +127,17 @@ HFONT system_font() {
 
 HFONT caption_font() {
     static HFONT font = nullptr;
-    if (!find_font(font)) font = add_font(logfont(kCaptionFontHeight, FW_BOLD, "MS Shell Dlg"), true);
+    if (!find_font(font)) font = add_font(caption_logfont(), true);
     return font;
 }
+
+// The system font's, which every DC starts with, and the captions', which every captioned
+// window draws in its first frame.
+void load_stock_faces() {
+    face_for(request_of(system_logfont()));
+    face_for(request_of(caption_logfont()));
+}
+
 HFONT default_gui_font() {
     return stock_font(DEFAULT_GUI_FONT);
 }

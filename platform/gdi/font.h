@@ -23,5 +23,7 @@ void reset_fonts();
 // Whether the handle named a font that has been deleted.
 bool is_stale_font(HFONT font);
 size_t font_count();  // fonts a program made
+// Loads the faces of the fonts the platform itself draws every window's first frame with.
+void load_stock_faces();
 
 }  // namespace plat::gdi

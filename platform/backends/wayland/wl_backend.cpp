@@ -269,6 +269,8 @@ Answer roundtrip_within(wl_display* d, int limit_ms) {
             answer = Answer::Failed;
             break;
         }
+        // While the compositor answers the first requests.
+        run_work_while_connecting();
         pollfd p{wl_display_get_fd(d), POLLIN, 0};
         if (poll(&p, 1, left) > 0) {
             if (wl_display_read_events(d) < 0) answer = Answer::Failed;

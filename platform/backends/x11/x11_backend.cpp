@@ -128,6 +128,9 @@ bool X11Backend::open(std::string& error) {
     xcb_prefetch_extension_data(c_, &xcb_shm_id);
     xcb_prefetch_extension_data(c_, &xcb_randr_id);
     xcb_prefetch_extension_data(c_, &xcb_xkb_id);
+    // While the server answers them.
+    xcb_flush(c_);
+    run_work_while_connecting();
     atoms_ = intern_atoms(c_);
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c_, &xcb_shm_id);
     shm_ = shm && shm->present && std::getenv("PLAT_X11_NO_SHM") == nullptr;
