@@ -93,6 +93,7 @@ enum class EventType {
     MouseWheel,
     KeyDown,
     KeyUp,
+    KeyLost,         // a key went up while another client held the keyboard: forgotten, no message
     Text,            // text typed without a key event of its own (input methods, remapped keys)
     CloseRequested,  // the desktop asked to close the window (window manager close, Alt+F4 taken by it)
     FocusGained,     // the desktop gave the window the keyboard focus

@@ -36,6 +36,9 @@ bool translate(const Event& event, MSG& msg) {
         case EventType::KeyDown:
         case EventType::KeyUp:
             return input::translate_key_event(event, msg);
+        case EventType::KeyLost:
+            input::forget_key(event);
+            return false;
         case EventType::Text:
             return input::translate_text_event(event, msg);
         case EventType::CloseRequested:

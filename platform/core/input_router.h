@@ -64,6 +64,8 @@ bool switch_windows(bool backwards);
 // Translations of backend events into messages; false when the event produces none.
 bool translate_mouse_event(const Event& event, MSG& msg);
 bool translate_key_event(const Event& event, MSG& msg);
+// A key that went up unseen (EventType::KeyLost): the key state forgets it; no message.
+void forget_key(const Event& event);
 bool translate_text_event(const Event& event, MSG& msg);
 // Focus changes of the desktop and close requests.
 bool translate_desktop_event(const Event& event, MSG& msg);

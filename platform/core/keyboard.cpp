@@ -69,6 +69,12 @@ bool translate_key_event(const Event& event, MSG& msg) {
     return true;
 }
 
+// Its release never reached us, so it was no lone Alt either: no menu opens.
+void forget_key(const Event& event) {
+    state().keys.release(event.vk, event.scan, event.extended);
+    state().alt_alone = false;
+}
+
 // Text typed without a key of its own travels as a VK_PACKET key press carrying the text.
 bool translate_text_event(const Event& event, MSG& msg) {
     Window* target = key_target();

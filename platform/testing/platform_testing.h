@@ -55,6 +55,7 @@ public:
     void wheel(int notches);
     void key_down(UINT vk, const char* text = nullptr);  // text: the characters the key types
     void key_up(UINT vk);
+    void key_lost(UINT vk);                         // let go while another client held the keyboard
     void key(UINT vk, const char* text = nullptr);  // down and up
     void type(const char* utf8);                    // each character as a key press with its text
     void chord(std::initializer_list<UINT> keys);   // all down in order, then up in reverse

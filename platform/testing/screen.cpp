@@ -192,6 +192,11 @@ void Screen::key_up(UINT vk) {
     g_held_keys.erase(vk);
 }
 
+void Screen::key_lost(UINT vk) {
+    send_key(EventType::KeyLost, vk, {});
+    g_held_keys.erase(vk);
+}
+
 void Screen::key(UINT vk, const char* text) {
     key_down(vk, text);
     key_up(vk);

@@ -278,6 +278,17 @@ TEST_P(DesktopTest, GermanLayoutSwapsYAndZAndStillTypesDigits) {
     expect_main_red(*dialog, 12);
 }
 
+// A manager's window menu (Alt+Space) takes the keyboard while Alt is down, and Alt goes up
+// there: the program's keys are plain keys again once the keyboard comes back.
+TEST_P(DesktopTest, KeysWorkAgainAfterAnotherClientHeldTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(x_->key_down("Alt_L"));
+    ASSERT_TRUE(x_->grab_keyboard());
+    ASSERT_TRUE(x_->key_up("Alt_L"));
+    x_->ungrab_keyboard();
+    EXPECT_TRUE(open_dialog()) << "Return did not open the dialog " << shot();
+}
+
 TEST_P(ManagedTest, ShowsOnlyItsOwnCaption) {
     ASSERT_NO_FATAL_FAILURE(start());
     const Rect own = x_->geometry(*window_).value_or(Rect{});

@@ -18,7 +18,8 @@ bool is_pointer_event(EventType type) {
 }
 
 bool is_key_event(EventType type) {
-    return type == EventType::KeyDown || type == EventType::KeyUp || type == EventType::Text;
+    return type == EventType::KeyDown || type == EventType::KeyUp || type == EventType::KeyLost ||
+           type == EventType::Text;
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ private:
     void on_button(const xcb_button_press_event_t& e, bool down);
     void on_motion(const xcb_motion_notify_event_t& e);
     void on_focus(const xcb_focus_in_event_t& e, bool in);
+    void forget_keys_released_during_grab(xcb_window_t window);
     void read_wm_states(TopLevel& w);
     void push(Event event);
     void push_state(Event event);

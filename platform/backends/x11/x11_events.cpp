@@ -341,6 +341,7 @@ void X11Backend::on_motion(const xcb_motion_notify_event_t& e) {
 // not the desktop giving or taking the focus.
 void X11Backend::on_focus(const xcb_focus_in_event_t& e, bool in) {
     if (!find(e.event)) return;
+    if (in && e.mode == XCB_NOTIFY_MODE_UNGRAB) forget_keys_released_during_grab(e.event);
     if (e.mode == XCB_NOTIFY_MODE_GRAB || e.mode == XCB_NOTIFY_MODE_UNGRAB) return;
     if (e.detail == XCB_NOTIFY_DETAIL_POINTER || e.detail == XCB_NOTIFY_DETAIL_INFERIOR) return;
     if (in) {
@@ -349,6 +350,24 @@ void X11Backend::on_focus(const xcb_focus_in_event_t& e, bool in) {
         focused_ = XCB_WINDOW_NONE;
     }
     push(event_for(in ? EventType::FocusGained : EventType::FocusLost, e.event, now_ms()));
+}
+
+// A window manager's key grab (its window menu on Alt+Space, its switcher) takes the keyboard
+// while a modifier is still down here; the release goes to the manager. Without asking the
+// server the layer would hold Alt down from then on, and every key would arrive as a system key.
+void X11Backend::forget_keys_released_during_grab(xcb_window_t window) {
+    if (!keyboard_ok_) return;
+    xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(c_, xcb_query_keymap(c_), nullptr);
+    if (!reply) return;
+    for (const KeyIdentity& key : keyboard_.forget_released(reply->keys)) {
+        if (key.vk == 0) continue;
+        Event out = event_for(EventType::KeyLost, window, now_ms());
+        out.vk = key.vk;
+        out.scan = key.scan;
+        out.extended = key.extended;
+        push(std::move(out));
+    }
+    std::free(reply);
 }
 
 }  // namespace plat::x11

@@ -161,4 +161,15 @@ KeyIdentity Keyboard::release(uint32_t keycode) {
     return xkb::identify_key(state_, keycode);
 }
 
+std::vector<KeyIdentity> Keyboard::forget_released(const uint8_t* keys) {
+    std::vector<KeyIdentity> released;
+    if (!state_) return released;
+    for (uint32_t keycode = 0; keycode < down_.size(); ++keycode) {
+        if (!down_[keycode] || (keys[keycode / 8] >> (keycode % 8)) & 1) continue;
+        down_[keycode] = false;
+        released.push_back(xkb::identify_key(state_, keycode));
+    }
+    return released;
+}
+
 }  // namespace plat::x11

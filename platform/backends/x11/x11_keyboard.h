@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <string>
+#include <vector>
 
 #include "backends/xkb_keys.h"
 
@@ -37,6 +38,9 @@ public:
     };
     Press press(uint32_t keycode);
     KeyIdentity release(uint32_t keycode);
+    // The keys held here that `keys` (the server's bitmap of pressed keycodes, 32 bytes) says are
+    // up: they were let go while another client had the keyboard. They count as up from now on.
+    std::vector<KeyIdentity> forget_released(const uint8_t* keys);
 
 private:
     bool load_keymap();

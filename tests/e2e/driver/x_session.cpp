@@ -419,6 +419,18 @@ bool XSession::key_up(const std::string& keysym) {
     return key(keysym, false);
 }
 
+bool XSession::grab_keyboard() {
+    Display* d = dpy(display_);
+    const int result = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    sync();
+    return result == GrabSuccess;
+}
+
+void XSession::ungrab_keyboard() {
+    XUngrabKeyboard(dpy(display_), CurrentTime);
+    sync();
+}
+
 bool XSession::chord(const std::vector<std::string>& keysyms) {
     bool ok = true;
     for (const std::string& k : keysyms)

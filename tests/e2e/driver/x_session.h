@@ -116,6 +116,10 @@ public:
     // and release of a key by its code, for typing by position after the layout changed.
     int keycode(const std::string& keysym) const;
     void tap_code(int keycode);
+    // Takes the whole keyboard for this session, as a window manager's menu or switcher does,
+    // and gives it back; false when another client holds it.
+    bool grab_keyboard();
+    void ungrab_keyboard();
 
 private:
     void* display_ = nullptr;  // Display*

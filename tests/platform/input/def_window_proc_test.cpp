@@ -133,5 +133,19 @@ TEST_F(DefWindowProc, AltWithAnotherKeyOrAClickIsNoLoneAlt) {
     EXPECT_TRUE(of(WM_SYSCOMMAND).empty());
 }
 
+// A manager's window menu took the keyboard while Alt was down and Alt went up there: no menu
+// opens here, and the next key is a plain key again.
+TEST_F(DefWindowProc, AltLetGoElsewhereIsForgottenAndOpensNoMenu) {
+    screen().key_down(VK_MENU, "");
+    screen().key_lost(VK_MENU);
+    screen().key(VK_RETURN);
+    pump();
+    EXPECT_TRUE(of(WM_SYSCOMMAND).empty());
+    EXPECT_TRUE(of(WM_SYSKEYDOWN).size() == 1u && of(WM_SYSKEYUP).empty()) << "only Alt's own press is a system key";
+    ASSERT_EQ(of(WM_KEYDOWN).size(), 1u);
+    EXPECT_EQ(of(WM_KEYDOWN)[0].wParam, static_cast<WPARAM>(VK_RETURN));
+    EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
+}
+
 }  // namespace
 }  // namespace input_test
