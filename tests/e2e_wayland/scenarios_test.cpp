@@ -277,6 +277,21 @@ TEST_F(ScenarioTest, MaximiseAndRestoreGoThroughTheCompositor) {
         << shot();
 }
 
+// The minimise box hides the window; weston's switcher (Super+Tab) shows it again and gives it
+// the keyboard, and from then on it answers clicks as before.
+TEST_F(ScenarioTest, AWindowBroughtBackFromMinimisedAnswersClicks) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const RECT box = plat::theme::caption_parts(window_->rect.width, kMainStyle, 0).minimize_box;
+    click(window_->rect.x + (box.left + box.right) / 2, window_->rect.y + (box.top + box.bottom) / 2);
+    ASSERT_TRUE(wait_until([&] { return !weston_.window(kMainTitle); }, kStartLimitMs)) << shot();
+    ASSERT_TRUE(x_->chord({"Super_L", "Tab"}));
+    ASSERT_TRUE(wait_until([&] { return (window_ = weston_.window(kMainTitle)).has_value(); }, kStartLimitMs))
+        << shot();
+    const auto [x, y] = at(kColorButtonX, kButtonY);
+    click(x, y);
+    EXPECT_TRUE(wait_for_window(kDialogTitle)) << "the click on the color button was lost " << shot();
+}
+
 // Each way to close the main window ends the program with 0.
 class ClosePathTest : public ScenarioTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -464,10 +464,18 @@ void WaylandBackend::present(SurfaceId id, const Surface& pixels, const std::vec
 
 // --- Events ------------------------------------------------------------------------------------
 
+// xdg-shell has no word for coming back from minimised: the compositor shows the window again
+// and gives it the keyboard (weston's switcher). The window manager hears of the restore first,
+// or it would keep the window a minimised one that takes no clicks.
 bool WaylandBackend::take(Event& event) {
     if (c_.events.empty()) return false;
     event = std::move(c_.events.front());
     c_.events.pop_front();
+    WlWindow* w = event.type == EventType::FocusGained ? find(event.surface) : nullptr;
+    if (w && w->take_unminimized()) {
+        c_.events.push_front(std::move(event));
+        event = wl::make_event(EventType::Restored, w->id());
+    }
     return true;
 }
 

@@ -33,6 +33,9 @@ struct WindowEvents {
     static void popup_done(void* data, xdg_popup*) { static_cast<WlWindow*>(data)->on_popup_done(); }
     static void popup_repositioned(void*, xdg_popup*, uint32_t) {}
     static void frame_done(void* data, wl_callback*, uint32_t) { static_cast<WlWindow*>(data)->on_frame_done(); }
+    static void minimize_taken(void* data, wl_callback*, uint32_t) {
+        static_cast<WlWindow*>(data)->on_minimize_taken();
+    }
     static void enter(void* data, wl_surface*, wl_output* output) { static_cast<WlWindow*>(data)->on_enter(output); }
     static void leave(void* data, wl_surface*, wl_output* output) { static_cast<WlWindow*>(data)->on_leave(output); }
 };
@@ -45,6 +48,7 @@ const xdg_toplevel_listener kToplevelListener = {WindowEvents::toplevel_configur
 const xdg_popup_listener kPopupListener = {WindowEvents::popup_configure, WindowEvents::popup_done,
                                            WindowEvents::popup_repositioned};
 const wl_callback_listener kFrameListener = {WindowEvents::frame_done};
+const wl_callback_listener kMinimizeSyncListener = {WindowEvents::minimize_taken};
 const wl_surface_listener kWlSurfaceListener = {WindowEvents::enter, WindowEvents::leave};
 
 int width_of(const RECT& r) {
@@ -218,6 +222,7 @@ void WlWindow::wait_for_configure() {
 void WlWindow::hide() {
     if (!mapped()) return;
     if (frame_) wl_callback_destroy(frame_);
+    if (minimize_sync_) wl_callback_destroy(minimize_sync_);
     if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
     if (popup_) xdg_popup_destroy(popup_);
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
@@ -225,6 +230,8 @@ void WlWindow::hide() {
     wl_surface_destroy(surface_);
     buffers_.drop();
     frame_ = nullptr;
+    minimize_sync_ = nullptr;
+    minimized_ = false;
     decoration_ = nullptr;
     popup_ = nullptr;
     toplevel_ = nullptr;
@@ -425,8 +432,26 @@ void WlWindow::set_maximized(bool maximized) {
         xdg_toplevel_unset_maximized(toplevel_);
 }
 
+// A configure the compositor sent before it took the request may still say activated: the
+// window counts as minimised only from the answer to a sync sent after it.
 void WlWindow::minimize() {
-    if (toplevel_) xdg_toplevel_set_minimized(toplevel_);
+    if (!toplevel_) return;
+    xdg_toplevel_set_minimized(toplevel_);
+    if (minimize_sync_) wl_callback_destroy(minimize_sync_);
+    minimize_sync_ = wl_display_sync(c_.globals.display);
+    wl_callback_add_listener(minimize_sync_, &kMinimizeSyncListener, this);
+}
+
+void WlWindow::on_minimize_taken() {
+    wl_callback_destroy(minimize_sync_);
+    minimize_sync_ = nullptr;
+    minimized_ = true;
+}
+
+bool WlWindow::take_unminimized() {
+    const bool was = minimized_;
+    minimized_ = false;
+    return was;
 }
 
 bool WlWindow::begin_move(uint32_t serial) {

@@ -55,6 +55,8 @@ public:
     void present(const Surface& pixels, const std::vector<RECT>& rects);
     void set_maximized(bool maximized);
     void minimize();
+    // True once after the window was minimised: the compositor has given it the keyboard again.
+    bool take_unminimized();
     // Starts the compositor's interactive move with the press of `serial`; false when it cannot.
     bool begin_move(uint32_t serial);
 
@@ -77,6 +79,7 @@ private:
     void on_popup_done();
     void on_close();
     void on_frame_done();
+    void on_minimize_taken();
     ShmBuffer* next_buffer();
     void commit_pending();
     void commit_configure();
@@ -109,6 +112,8 @@ private:
     bool want_maximized_ = false;                 // as the window manager asked
     int pending_width_ = 0, pending_height_ = 0;  // from the toplevel or popup configure
     bool pending_maximized_ = false;
+    bool minimized_ = false;                // minimised by request, and not given the keyboard since
+    wl_callback* minimize_sync_ = nullptr;  // until the compositor has taken the minimise request
     int pending_x_ = 0, pending_y_ = 0;
     int configured_width_ = 0, configured_height_ = 0;  // a size the compositor insists on (maximized)
 
