@@ -61,6 +61,26 @@ void SolidAreas::uncovered(const RECT& r, uint32_t pixel, std::vector<RECT>& out
     out.insert(out.end(), left.begin(), left.end());
 }
 
+bool SolidAreas::split(const RECT& r, std::vector<Area>& solid, std::vector<RECT>& rest, size_t most_pieces) const {
+    const size_t first = solid.size();
+    std::vector<RECT> left{r}, next;
+    for (const Area& a : areas_) {
+        const RECT part = intersect_rects(a.rect, r);
+        if (area_of(part) < kSmallestSolid) continue;
+        solid.push_back(Area{part, a.pixel});
+        next.clear();
+        for (const RECT& piece : left)
+            subtract_rect(piece, part, next);
+        left.swap(next);
+        if (left.size() > most_pieces) {
+            solid.resize(first);
+            return false;
+        }
+    }
+    rest.insert(rest.end(), left.begin(), left.end());
+    return true;
+}
+
 void SolidAreas::keep(const Area& a) {
     if (area_of(a.rect) >= kSmallestSolid) areas_.push_back(a);
 }

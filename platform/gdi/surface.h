@@ -32,18 +32,22 @@ void subtract_rect(const RECT& a, const RECT& cut, std::vector<RECT>& out);
 // presents nothing: a relayout that fills every window again rewrites only what moved.
 class SolidAreas {
 public:
+    struct Area {
+        RECT rect;
+        uint32_t pixel;
+    };
     // The parts of `r` not known to hold `pixel`, at most a few rectangles, appended to `out`.
     void uncovered(const RECT& r, uint32_t pixel, std::vector<RECT>& out) const;
     void filled(const RECT& r, uint32_t pixel);  // `r` now holds `pixel`
     void forget(const RECT& r);                  // something else was drawn into `r`
     void clear() { areas_.clear(); }
     size_t size() const { return areas_.size(); }
+    // `r` cut into its large parts known to hold one pixel value each, appended to `solid`, and
+    // the rest, appended to `rest`. False, with nothing appended, when the rest would fall into
+    // more than `most_pieces` rectangles.
+    bool split(const RECT& r, std::vector<Area>& solid, std::vector<RECT>& rest, size_t most_pieces) const;
 
 private:
-    struct Area {
-        RECT rect;
-        uint32_t pixel;
-    };
     void keep(const Area& a);
     std::vector<Area> areas_;
 };

@@ -1,11 +1,13 @@
 // Presenting a window's pixels on a server of the test's own. A surface beyond the size the X
 // server shares goes through the presenter's small segment in bands: every pixel of every
 // rectangle must arrive where it belongs, and the segment must stay small however large the
-// window; a surface the server shares is presented from its own memory.
+// window; a surface the server shares is presented from its own memory. What a fill left in one
+// color the server fills itself, and the pixels around it still arrive.
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -27,7 +29,8 @@ struct PresentCase {
     const char* name;
     int width, height;
     std::vector<RECT> rects;
-    bool shared;  // the server reads the surface's own memory
+    bool shared;                    // the server reads the surface's own memory
+    std::vector<RECT> filled = {};  // filled in one color each after the pattern, as a pane's paint
 };
 
 const PresentCase kCases[] = {
@@ -41,6 +44,10 @@ const PresentCase kCases[] = {
      {{3, 0, 1597, 170}, {0, 170, 700, 1000}, {900, 400, 1600, 999}},
      false},
     {"maximised_one_narrow_column", 1600, 1000, {{798, 0, 803, 1000}}, false},
+    {"maximised_panes_filled", 1600, 1000, {{0, 0, 1600, 1000}}, false, {{4, 80, 700, 900}, {704, 80, 1596, 900}}},
+    {"maximised_strip_across_a_fill", 1600, 1000, {{500, 0, 900, 1000}}, false, {{0, 100, 1600, 800}}},
+    {"shared_window_with_a_filled_pane", 800, 600, {{0, 0, 800, 600}}, true, {{10, 40, 600, 560}}},
+    {"small_popup_filled", 120, 300, {{0, 0, 120, 300}}, false, {{2, 2, 118, 298}}},
 };
 
 void PrintTo(const PresentCase& c, std::ostream* out) {
@@ -113,9 +120,17 @@ TEST_P(PresenterTest, EveryRectangleArrivesWhole) {
     EXPECT_EQ(SharedPixels::instance().segment_of(s.pixels.data()) != 0, c.shared);
     Presenter presenter(c_, window_, gc_, plat::x11::PixelFormat{}, true);
     for (uint32_t round = 1; round <= 2; ++round) {
+        s.solid.clear();
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
                 s.row(y)[x] = pattern(x, y, round);
+        for (size_t i = 0; i < c.filled.size(); ++i) {
+            const RECT& f = c.filled[i];
+            const uint32_t color = pattern(static_cast<int>(i), 0, round);
+            for (LONG y = f.top; y < f.bottom; ++y)
+                std::fill(s.row(y) + f.left, s.row(y) + f.right, color);
+            s.solid.filled(f, color);
+        }
         presenter.present(s, c.rects);
         for (const RECT& r : c.rects)
             EXPECT_EQ(wrong_pixels(s, r), 0) << "round " << round << ", rectangle " << r.left << "," << r.top;

@@ -18,6 +18,9 @@ namespace {
 // attach and detach, and a round trip when it goes, more than the pixels weigh.
 constexpr size_t kSmallestSegment = 64 * 1024;
 
+// A dirty rectangle that the solid parts would cut into more pieces than this goes whole.
+constexpr size_t kMostImagePieces = 128;
+
 }  // namespace
 
 std::vector<RECT> clip_rects(const std::vector<RECT>& rects, int width, int height) {
@@ -43,6 +46,7 @@ void Presenter::copy_span(const uint32_t* from, size_t count, uint8_t* to) const
 
 Presenter::~Presenter() {
     release_segment();
+    if (fill_gc_) xcb_free_gc(c_, fill_gc_);
 }
 
 void Presenter::release_segment() {
@@ -102,13 +106,23 @@ void Presenter::take_next_half() {
     wait_until_read(half_);
 }
 
+// What a fill left in one color the server fills again itself: a maximised window is mostly its
+// panes and background, and its pixels then need not travel, nor be copied on either side.
 void Presenter::present(const Surface& pixels, const std::vector<RECT>& rects) {
-    const std::vector<RECT> clipped = clip_rects(rects, pixels.width, pixels.height);
-    if (clipped.empty()) return;
+    std::vector<SolidAreas::Area> solid;
+    std::vector<RECT> images;
+    for (const RECT& r : clip_rects(rects, pixels.width, pixels.height))
+        if (!pixels.solid.split(r, solid, images, kMostImagePieces)) images.push_back(r);
+    fill_solid(solid);
     // The layer's own memory is shared with the server: only the rectangles travel.
-    if (const uint32_t shared = SharedPixels::instance().segment_of(pixels.pixels.data())) {
-        release_segment();
-        put_rects(pixels, clipped, shared);
+    const uint32_t shared = SharedPixels::instance().segment_of(pixels.pixels.data());
+    if (shared) release_segment();
+    if (images.empty()) {
+        if (!solid.empty()) xcb_flush(c_);
+        return;
+    }
+    if (shared) {
+        put_rects(pixels, images, shared);
         xcb_flush(c_);
         return;
     }
@@ -118,11 +132,41 @@ void Presenter::present(const Surface& pixels, const std::vector<RECT>& rects) {
     const size_t bytes = std::min(frame, std::max(kStagingBytes, 4 * row));
     if (shm_ && frame >= kSmallestSegment && !ensure_segment(bytes)) shm_ = false;
     if (shm_ && frame >= kSmallestSegment) {
-        put_shm(pixels, clipped);
+        put_shm(pixels, images);
     } else {
-        put_plain(pixels, clipped);
+        put_plain(pixels, images);
     }
     xcb_flush(c_);
+}
+
+// One request for each color's parts.
+void Presenter::fill_solid(std::vector<SolidAreas::Area>& parts) {
+    if (parts.empty()) return;
+    if (!fill_gc_) {
+        fill_gc_ = xcb_generate_id(c_);
+        const uint32_t values[] = {converter_.pixel(parts.front().pixel), 0};
+        xcb_create_gc(c_, fill_gc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+        fill_pixel_ = parts.front().pixel;
+    }
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const SolidAreas::Area& a, const SolidAreas::Area& b) { return a.pixel < b.pixel; });
+    std::vector<xcb_rectangle_t> boxes;
+    for (size_t i = 0; i < parts.size();) {
+        const uint32_t pixel = parts[i].pixel;
+        boxes.clear();
+        for (; i < parts.size() && parts[i].pixel == pixel; ++i) {
+            const RECT& r = parts[i].rect;
+            boxes.push_back(xcb_rectangle_t{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                                            static_cast<uint16_t>(r.right - r.left),
+                                            static_cast<uint16_t>(r.bottom - r.top)});
+        }
+        if (pixel != fill_pixel_) {
+            const uint32_t foreground = converter_.pixel(pixel);
+            xcb_change_gc(c_, fill_gc_, XCB_GC_FOREGROUND, &foreground);
+            fill_pixel_ = pixel;
+        }
+        xcb_poly_fill_rectangle(c_, window_, fill_gc_, static_cast<uint32_t>(boxes.size()), boxes.data());
+    }
 }
 
 // Each rectangle goes in bands of whole rows that fit in half of the segment; a present ends its

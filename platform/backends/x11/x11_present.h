@@ -2,7 +2,8 @@
 // server (x11_shm.h), so nothing is copied; a middling one, and the very largest, are copied into
 // a MIT-SHM segment of the window's, at most kStagingBytes, in bands that the two halves of the
 // segment take in turn; the smallest (lists, menus), and all of them without MIT-SHM (a remote
-// display), go in plain PutImage requests. Only the dirty rectangles travel. On a screen whose pixels are
+// display), go in plain PutImage requests. Only the dirty rectangles travel, and of them only what
+// is not known to hold one color: the server fills those parts itself. On a screen whose pixels are
 // not the layer's words (16 or 30 bits) the rows are converted into the segment or the request as
 // they are copied.
 #pragma once
@@ -42,6 +43,7 @@ private:
     void take_next_half();
     // The server takes an image only at an offset of whole words: each half starts on 64 bytes.
     size_t half_bytes() const { return capacity_ / 2 / 64 * 64; }
+    void fill_solid(std::vector<SolidAreas::Area>& parts);
     void put_shm(const Surface& pixels, const std::vector<RECT>& rects);
     void put_band(const Surface& pixels, const RECT& band);
     void put_rects(const Surface& pixels, const std::vector<RECT>& rects, uint32_t segment);
@@ -55,6 +57,8 @@ private:
     PixelFormat format_;
     PixelConverter converter_;
     bool shm_;
+    xcb_gcontext_t fill_gc_ = 0;  // its foreground the color of the last fill; 0 before the first
+    uint32_t fill_pixel_ = 0;
     uint32_t segment_ = 0;  // xcb_shm_seg_t, 0 when none
     int shmid_ = -1;
     uint8_t* memory_ = nullptr;

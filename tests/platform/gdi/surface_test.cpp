@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "case_printer.h"
@@ -60,6 +63,90 @@ TEST(DirtyList, ManyScatteredRectanglesCollapseToTheirBounds) {
     }
     EXPECT_EQ(all.right, 392);
     EXPECT_EQ(all.bottom, 392);
+}
+
+// What presenting sends as fills and what as pixels: the large parts a fill left in one color,
+// and the rest, together covering the rectangle exactly once.
+struct SplitCase {
+    const char* name;
+    std::vector<std::pair<RECT, uint32_t>> fills;  // in order
+    std::vector<RECT> drawn_after;                 // drawn over by anything but a fill
+    RECT presented;
+    int64_t solid_pixels;  // of `presented`, sent as fills
+};
+
+const SplitCase kSplitCases[] = {
+    {"NothingKnown", {}, {}, {0, 0, 200, 100}, 0},
+    {"OneFillCoversAll", {{{0, 0, 400, 300}, 0xffffff}}, {}, {10, 10, 200, 100}, 190 * 90},
+    {"PanesBesideABackground",
+     {{{0, 0, 400, 300}, 0xece9d8}, {{4, 80, 150, 220}, 0xffffff}, {{154, 80, 396, 220}, 0xffffff}},
+     {{0, 0, 400, 30}, {150, 80, 154, 220}},
+     {0, 0, 400, 300},
+     // The background's bands above and below the panes (less the caption), and the panes: the
+     // strips beside the panes are too small to remember.
+     400 * 50 + 400 * 80 + 146 * 140 + 242 * 140},
+    {"TextCutsAHoleInAPane",
+     {{{0, 0, 400, 300}, 0xffffff}},
+     {{100, 100, 180, 116}},
+     {0, 0, 400, 300},
+     400 * 100 + 400 * 184},  // the text's row beside it is too small to remember
+    {"SmallPartsGoAsPixels", {{{0, 0, 400, 300}, 0xffffff}}, {}, {390, 0, 420, 100}, 0},
+};
+
+class SolidSplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SolidSplitTest, LargeSolidPartsAndTheRestCoverTheRectangleOnce) {
+    const SplitCase& c = GetParam();
+    SolidAreas solid;
+    for (const auto& [r, pixel] : c.fills)
+        solid.filled(r, pixel);
+    for (const RECT& r : c.drawn_after)
+        solid.forget(r);
+    std::vector<SolidAreas::Area> parts;
+    std::vector<RECT> rest;
+    ASSERT_TRUE(solid.split(c.presented, parts, rest, 128));
+    const RECT& p = c.presented;
+    std::vector<int> covered(static_cast<size_t>((p.right - p.left) * (p.bottom - p.top)));
+    auto cover = [&](const RECT& r) {
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (LONG x = r.left; x < r.right; ++x)
+                if (x >= p.left && x < p.right && y >= p.top && y < p.bottom)
+                    ++covered[static_cast<size_t>((y - p.top) * (p.right - p.left) + (x - p.left))];
+                else
+                    ADD_FAILURE() << "outside: " << x << "," << y;
+    };
+    int64_t solid_pixels = 0;
+    for (const SolidAreas::Area& a : parts) {
+        cover(a.rect);
+        solid_pixels += int64_t{a.rect.right - a.rect.left} * (a.rect.bottom - a.rect.top);
+        // The part holds the color of the last fill there.
+        for (auto it = c.fills.rbegin(); it != c.fills.rend(); ++it) {
+            if (a.rect.left >= it->first.left && a.rect.right <= it->first.right && a.rect.top >= it->first.top &&
+                a.rect.bottom <= it->first.bottom) {
+                EXPECT_EQ(a.pixel, it->second) << rect_text(a.rect);
+                break;
+            }
+        }
+    }
+    for (const RECT& r : rest)
+        cover(r);
+    EXPECT_EQ(solid_pixels, c.solid_pixels);
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), static_cast<std::ptrdiff_t>(covered.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SolidSplitTest, ::testing::ValuesIn(kSplitCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(SolidSplit, TooManyPiecesLeaveTheRectangleWhole) {
+    SolidAreas solid;
+    solid.filled(RECT{0, 0, 1000, 1000}, 0xffffff);
+    for (int i = 0; i < 8; ++i)
+        solid.forget(RECT{100 * i + 10, 100 * i + 10, 100 * i + 12, 100 * i + 12});
+    std::vector<SolidAreas::Area> parts;
+    std::vector<RECT> rest;
+    EXPECT_FALSE(solid.split(RECT{0, 0, 1000, 1000}, parts, rest, 4));
+    EXPECT_TRUE(parts.empty());
+    EXPECT_TRUE(rest.empty());
 }
 
 TEST(Surface, ResizeSetsSizeAndMarksEverythingDirty) {
