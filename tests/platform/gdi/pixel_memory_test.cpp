@@ -1,6 +1,8 @@
-// Where surface pixels live when no display lends memory: buffers of a huge page or more get a
-// mapping of their own, aligned for huge pages and asked to use them, and given back to the
-// kernel the moment they are freed, so that a window that shrinks leaves nothing behind. Every
+// Where surface pixels live when no display lends memory: buffers of 2 MiB or more get a mapping
+// of their own in small pages (a huge page is what a virtual machine's host takes back from the
+// free memory and backs anew, slowly), the largest backed before they are returned, and every one
+// given back to the kernel the moment it is freed, so that a window that shrinks leaves nothing
+// behind. Every
 // buffer comes zeroed, also where the heap hands back one just freed: a new surface is black
 // without a pass of its own over it.
 #include <sys/mman.h>
@@ -8,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +20,8 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "gdi/pixel_memory.h"
 
@@ -24,6 +30,7 @@ namespace {
 struct SizeCase {
     const char* name;
     size_t bytes;
+    bool backed_at_once;  // every page is there before the first paint
 };
 
 void PrintTo(const SizeCase& c, std::ostream* out) {
@@ -31,9 +38,9 @@ void PrintTo(const SizeCase& c, std::ostream* out) {
 }
 
 const SizeCase kCases[] = {
-    {"one_huge_page", 2u << 20},
-    {"a_window_at_scale_two", 1600 * 1200 * 4},
-    {"maximised_at_3840_x_2160", 3840 * 2160 * 4},
+    {"two_mib", 2u << 20, false},
+    {"a_window_at_scale_two", 1600 * 1200 * 4, false},
+    {"maximised_at_3840_x_2160", 3840 * 2160 * 4, true},
 };
 
 // True while any page of [memory, memory + bytes) is mapped.
@@ -47,7 +54,15 @@ bool mapped(const void* memory, size_t bytes) {
     return false;
 }
 
-// The flags smaps shows for the mapping that holds `memory` ("hg": huge pages asked for).
+// How many pages of [memory, memory + bytes) are backed.
+size_t resident_pages(const void* memory, size_t bytes) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    if (mincore(const_cast<void*>(memory), bytes, resident.data()) != 0) return 0;
+    return static_cast<size_t>(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
+
+// The flags smaps shows for the mapping that holds `memory` ("nh": no huge pages).
 std::string mapping_flags(const void* memory) {
     std::ifstream smaps("/proc/self/smaps");
     const auto at = reinterpret_cast<uintptr_t>(memory);
@@ -68,15 +83,23 @@ protected:
     void SetUp() override { plat::set_pixel_memory(nullptr); }
 };
 
-TEST_P(OwnMappingTest, AlignedForHugePagesAndGivenBackWhenFreed) {
-    const size_t bytes = GetParam().bytes;
-    void* memory = plat::allocate_pixels(bytes);
+TEST_P(OwnMappingTest, InSmallPagesAndGivenBackWhenFreed) {
+    const SizeCase& c = GetParam();
+    void* memory = plat::allocate_pixels(c.bytes);
     ASSERT_NE(memory, nullptr);
-    std::memset(memory, 0x5a, bytes);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % (2u << 20), 0u);
-    EXPECT_NE(mapping_flags(memory).find(" hg"), std::string::npos) << mapping_flags(memory);
-    plat::release_pixels(memory, bytes);
-    EXPECT_FALSE(mapped(memory, bytes)) << "the memory is still ours after it was freed";
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % page, 0u);
+    EXPECT_NE(mapping_flags(memory).find(" nh"), std::string::npos) << mapping_flags(memory);
+    if (c.backed_at_once) {
+        EXPECT_EQ(resident_pages(memory, c.bytes), (c.bytes + page - 1) / page) << "without a touch of our own";
+    }
+    std::memset(memory, 0x5a, c.bytes);
+    plat::release_pixels(memory, c.bytes);
+    // The largest are unmapped on a thread of their own.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (mapped(memory, c.bytes) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(mapped(memory, c.bytes)) << "the memory is still ours after it was freed";
 }
 
 TEST(PixelMemoryTest, ComesZeroedEvenWhereMemoryIsReused) {
