@@ -63,7 +63,8 @@ void for_each_in_tree(Window* window, Fn&& fn) {
     for (Window* child : window->children)
         for_each_in_tree(child, fn);
 }
-// True when the window and all its ancestors are visible and none is minimised.
+// True when the window and all its ancestors are visible and none is minimised, or the window
+// itself is a minimised window's caption bar.
 bool is_showing(const Window* window);
 
 // --- Geometry ----------------------------------------------------------------------------------

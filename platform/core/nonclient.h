@@ -14,14 +14,14 @@ namespace plat::nonclient {
 // window of `size` whose client rectangle is `client` (window coordinates too).
 int hit_test_parts(const theme::CaptionParts& parts, const RECT& client, SIZE size, POINT point);
 
-// Caption boxes by hit code.
-theme::CaptionBox box_of_hit(int hit, bool maximized);
+// Caption boxes by hit code: the glyph each shows in the window's show state.
+theme::CaptionBox box_of_hit(int hit, ShowState state);
 // A box the style does not ask for is drawn greyed and does nothing.
-bool box_enabled(int hit, DWORD style);
+bool box_enabled(int hit, DWORD style, ShowState state);
 // The command a box sends when clicked, 0 for none.
-UINT box_command(int hit, bool maximized);
+UINT box_command(int hit, ShowState state);
 // The command a double click on the caption sends, 0 for none.
-UINT caption_double_click_command(int hit, DWORD style, bool maximized);
+UINT caption_double_click_command(int hit, DWORD style, ShowState state);
 
 // The box drawn pressed on `window` now.
 theme::CaptionBox pressed_box(const Window* window);

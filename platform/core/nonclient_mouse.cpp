@@ -66,10 +66,10 @@ bool over_box(HWND hwnd, int hit, POINT screen) {
 
 // The box follows the one press state machine every button-like part uses.
 void track_caption_box(Window* window, int hit) {
-    if (!box_enabled(hit, window->style)) return;
+    const ShowState state = window->show_state;
+    if (!box_enabled(hit, window->style, state)) return;
     HWND hwnd = window->handle;
-    bool maximized = window->show_state == ShowState::Maximized;
-    theme::CaptionBox box = box_of_hit(hit, maximized);
+    theme::CaptionBox box = box_of_hit(hit, state);
     PressTracker tracker;
     tracker.press();
     set_pressed_box(window, box);
@@ -85,7 +85,7 @@ void track_caption_box(Window* window, int hit) {
     Window* still = window_from_handle(hwnd);
     if (!still) return;
     set_pressed_box(still, theme::CaptionBox::None);
-    if (fires) send_message(still, WM_SYSCOMMAND, box_command(hit, maximized), input::pack_point(last));
+    if (fires) send_message(still, WM_SYSCOMMAND, box_command(hit, state), input::pack_point(last));
 }
 
 }  // namespace
@@ -122,13 +122,6 @@ LRESULT on_nc_left_button_down(Window* window, int hit, POINT screen) {
         return 0;
     }
     Window* top = top_level_of(window);
-    if (hit == HTCAPTION && top->icon_bar) {
-        // A minimised window's caption bar is all there is of it: a click brings it back.
-        HWND hwnd = top->handle;
-        activate_window(top, WA_CLICKACTIVE);
-        if (Window* still = window_from_handle(hwnd)) send_message(still, WM_SYSCOMMAND, SC_RESTORE, 0);
-        return 0;
-    }
     if (hit == HTCAPTION) {
         HWND hwnd = top->handle;
         activate_window(top, WA_CLICKACTIVE);
@@ -142,7 +135,7 @@ LRESULT on_nc_left_button_down(Window* window, int hit, POINT screen) {
 }
 
 LRESULT on_nc_left_button_double_click(Window* window, int hit, POINT screen) {
-    UINT command = caption_double_click_command(hit, window->style, window->show_state == ShowState::Maximized);
+    UINT command = caption_double_click_command(hit, window->style, window->show_state);
     if (command) send_message(window, WM_SYSCOMMAND, command, input::pack_point(screen));
     return 0;
 }

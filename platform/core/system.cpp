@@ -49,6 +49,10 @@ int metric_from_theme(int index) {
         case SM_CXSMICON:
         case SM_CYSMICON:
             return theme::kSmallIconSize;
+        case SM_CYMINIMIZED:
+        case SM_CYMINSPACING:
+            // A minimised window is its caption inside the frame, as natively.
+            return theme::kCaptionHeight + 2 * theme::kFrameWidth;
         default:
             return -1;
     }
@@ -91,9 +95,6 @@ int fixed_metric(int index) {
         case SM_CXMINIMIZED:
         case SM_CXMINSPACING:
             return 160;
-        case SM_CYMINIMIZED:
-        case SM_CYMINSPACING:
-            return 27;
         case SM_CXDOUBLECLK:
         case SM_CYDOUBLECLK:
         case SM_CXDRAG:

@@ -360,9 +360,12 @@ bool is_descendant(const Window* ancestor, const Window* window) {
     return false;
 }
 
+// A minimised window shows nothing, unless it became a caption bar: then the bar shows, and
+// still nothing of its children.
 bool is_showing(const Window* window) {
     for (const Window* w = window; w; w = w->parent) {
-        if (!w->visible() || w->show_state == ShowState::Minimized) return false;
+        if (!w->visible()) return false;
+        if (w->show_state == ShowState::Minimized && !(w == window && w->icon_bar)) return false;
     }
     return true;
 }

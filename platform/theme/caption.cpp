@@ -104,15 +104,33 @@ void paint_box(HDC hdc, const RECT& r, CaptionBox box, PushState state) {
     box_glyph(hdc, box, o, color(COLOR_GRAYTEXT));
 }
 
-bool is_max_box(CaptionBox box) {
-    return box == CaptionBox::Maximize || box == CaptionBox::Restore;
+bool is_minimized(const CaptionLook& look) {
+    return (look.style & WS_MINIMIZE) != 0;
 }
 
+// The box (named by its normal glyph) that shows a glyph: a minimised window's minimise box
+// shows the restore glyph, a maximised window's maximise box does.
+CaptionBox box_showing(const CaptionLook& look, CaptionBox glyph) {
+    if (glyph != CaptionBox::Restore) return glyph;
+    return is_minimized(look) ? CaptionBox::Minimize : CaptionBox::Maximize;
+}
+
+// A box is pressed whichever of its two glyphs it shows.
 PushState box_state(const CaptionLook& look, CaptionBox box, bool offered) {
     if (!offered) return PushState::Disabled;
-    // The maximise box is pressed whichever of its two glyphs it shows.
-    bool pressed = look.pressed == box || (is_max_box(box) && is_max_box(look.pressed));
-    return pressed ? PushState::Pressed : PushState::Normal;
+    return box_showing(look, look.pressed) == box ? PushState::Pressed : PushState::Normal;
+}
+
+void paint_boxes(HDC hdc, const CaptionParts& parts, const CaptionLook& look) {
+    const bool minimized = is_minimized(look);
+    CaptionBox max_glyph = look.maximized && !minimized ? CaptionBox::Restore : CaptionBox::Maximize;
+    CaptionBox min_glyph = minimized ? CaptionBox::Restore : CaptionBox::Minimize;
+    // A minimised window can always be restored.
+    bool min_offered = minimized || (look.style & WS_MINIMIZEBOX);
+    paint_box(hdc, parts.close_box, CaptionBox::Close, box_state(look, CaptionBox::Close, true));
+    paint_box(hdc, parts.maximize_box, max_glyph,
+              box_state(look, CaptionBox::Maximize, (look.style & WS_MAXIMIZEBOX) != 0));
+    paint_box(hdc, parts.minimize_box, min_glyph, box_state(look, CaptionBox::Minimize, min_offered));
 }
 
 void paint_title(HDC hdc, RECT r, const char* title, bool active) {
@@ -159,11 +177,7 @@ void paint_caption(HDC hdc, const CaptionLook& look) {
                    DI_NORMAL);
     }
     paint_title(hdc, parts.title, look.title, look.active);
-    CaptionBox max_glyph = look.maximized ? CaptionBox::Restore : CaptionBox::Maximize;
-    paint_box(hdc, parts.close_box, CaptionBox::Close, box_state(look, CaptionBox::Close, true));
-    paint_box(hdc, parts.maximize_box, max_glyph, box_state(look, max_glyph, (look.style & WS_MAXIMIZEBOX) != 0));
-    paint_box(hdc, parts.minimize_box, CaptionBox::Minimize,
-              box_state(look, CaptionBox::Minimize, (look.style & WS_MINIMIZEBOX) != 0));
+    paint_boxes(hdc, parts, look);
 }
 
 }  // namespace plat::theme

@@ -20,6 +20,8 @@ enum class Arrow { Up, Down, Left, Right };
 
 enum class CaptionBox { None, Minimize, Maximize, Restore, Close };
 
+// With WS_MINIMIZE in the style the caption is a minimised window's: its minimise box shows the
+// restore glyph.
 struct CaptionLook {
     int window_width = 0;
     DWORD style = 0;

@@ -186,14 +186,27 @@ TEST_F(NoDisplayTest, ExitsWithCode1AndOneLine) {
 }
 
 // Without a window manager a minimised window must stay within reach, as the caption bar at the
-// bottom-left of the screen that a click, Alt+Tab or the system menu's Restore (Alt+Space, R)
-// brings back. Under a manager (the suite also runs under openbox and metacity) the manager
-// minimises it, and its window switcher brings it back.
+// bottom-left of the screen that its restore box, a double click on its title, Alt+Tab or the
+// system menu's Restore (Alt+Space, R) brings back. Under a manager (the suite also runs under
+// openbox and metacity) the manager minimises it, and its window switcher brings it back.
 class MinimiseTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    void restore_from_bar(const Rect& bar) {
+    void restore_from_bar(XWindow window, const Rect& bar) {
         const std::string how = GetParam();
-        if (how == "Click") return x_->click(bar.x + 40, bar.y + bar.height / 2);
+        const plat::theme::CaptionParts parts = plat::theme::caption_parts(bar.width, kMainStyle | WS_MINIMIZE, 0);
+        const RECT& restore = parts.minimize_box;
+        if (how == "RestoreBox")
+            return x_->click(bar.x + (restore.left + restore.right) / 2, bar.y + (restore.top + restore.bottom) / 2);
+        if (how == "DoubleClickOnTitle") {
+            const POINT title{bar.x + (parts.title.left + parts.title.right) / 2,
+                              bar.y + (parts.title.top + parts.title.bottom) / 2};
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                x_->double_click(title.x, title.y);
+                // Under load the two clicks may arrive further apart than a double click's time.
+                if (wait_until([&] { return x_->geometry(window) != bar; }, 2000)) return;
+            }
+            return;
+        }
         if (how == "AltTab") {
             ASSERT_TRUE(x_->chord({"Alt_L", "Tab"}));
             return;
@@ -212,6 +225,8 @@ TEST_P(MinimiseTest, MinimiseBoxLeavesACaptionBarThatComesBack) {
     ASSERT_TRUE(window) << shot();
     ASSERT_TRUE(wait_until_ready(*window)) << shot();
     const Rect normal = x_->geometry(*window).value_or(Rect{});
+    ASSERT_EQ(normal.width, 800);
+    ASSERT_EQ(normal.height, 600);
     const RECT box = plat::theme::caption_parts(normal.width, kMainStyle, 0).minimize_box;
     x_->click(normal.x + (box.left + box.right) / 2, normal.y + (box.top + box.bottom) / 2);
     const char* manager = std::getenv("E2E_WINDOW_MANAGER");
@@ -234,7 +249,7 @@ TEST_P(MinimiseTest, MinimiseBoxLeavesACaptionBarThatComesBack) {
     EXPECT_TRUE(x_->is_viewable(*window));
     ASSERT_TRUE(wait_until([&] { return x_->focus() == *window; }, kStartLimitMs)) << "the bar has no focus " << shot();
     const std::string bar_shot = shot();
-    ASSERT_NO_FATAL_FAILURE(restore_from_bar(bar));
+    ASSERT_NO_FATAL_FAILURE(restore_from_bar(*window, bar));
     EXPECT_TRUE(wait_until([&] { return x_->geometry(*window) == normal; }, kStartLimitMs))
         << "not restored " << shot() << " (the bar: " << bar_shot << ")";
     EXPECT_TRUE(wait_until_ready(*window)) << "the restored window is not drawn or has no focus " << shot();
@@ -242,7 +257,8 @@ TEST_P(MinimiseTest, MinimiseBoxLeavesACaptionBarThatComesBack) {
     EXPECT_TRUE(exited_with(program_.wait(kExitLimitMs), 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(RestoredBy, MinimiseTest, ::testing::Values("Click", "AltTab", "SystemMenuRestore"),
+INSTANTIATE_TEST_SUITE_P(RestoredBy, MinimiseTest,
+                         ::testing::Values("RestoreBox", "DoubleClickOnTitle", "AltTab", "SystemMenuRestore"),
                          [](const auto& p) { return std::string(p.param); });
 
 // The program must notice that its X server is gone and end, not hang, whatever it is doing:

@@ -384,6 +384,11 @@ void XSession::click(int x, int y, int button) {
     release(button);
 }
 
+void XSession::double_click(int x, int y) {
+    click(x, y);
+    click(x, y);
+}
+
 void XSession::drag(int x0, int y0, int x1, int y1, int steps) {
     move_pointer(x0, y0);
     press(1);

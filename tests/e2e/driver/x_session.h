@@ -103,6 +103,7 @@ public:
     void press(int button = 1);
     void release(int button = 1);
     void click(int x, int y, int button = 1);
+    void double_click(int x, int y);  // two left clicks in quick succession
     // Presses the left button at (x0, y0), moves to (x1, y1) in `steps` even steps and releases.
     void drag(int x0, int y0, int x1, int y1, int steps = 10);
     // Keys by X keysym name ("Alt_L", "F4", "Return", "a"); false when the server has no key.

@@ -4,6 +4,8 @@
 
 #include "backends/headless/headless_backend.h"
 #include "core_fixture.h"
+#include "test_output.h"
+#include "theme/metrics.h"
 
 namespace core_test {
 namespace {
@@ -291,19 +293,170 @@ TEST_F(NoWindowManagerTest, MinimisedWindowsBecomeCaptionBarsAtTheBottomLeft) {
     EXPECT_EQ(r, bar(0));
 }
 
-TEST_F(NoWindowManagerTest, AClickOnTheBarRestoresTheWindow) {
-    HWND hwnd = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
-    ShowWindow(hwnd, SW_MINIMIZE);
-    plat::testing::pump();
-    const RECT b = bar(0);
-    plat::testing::Screen screen;
-    screen.click(b.left + 30, b.top + 10);
-    plat::testing::pump();
-    EXPECT_FALSE(IsIconic(hwnd));
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    EXPECT_EQ(r, (RECT{100, 100, 500, 400}));
-    EXPECT_EQ(GetActiveWindow(), hwnd);
+// The parts of the bar in slot 0, on the screen.
+class CaptionBarTest : public NoWindowManagerTest {
+protected:
+    static constexpr DWORD kMainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    static constexpr RECT kNormal{100, 100, 500, 400};
+
+    HWND minimised_main_window() {
+        HWND hwnd = top_level(kMainStyle | WS_VISIBLE, kNormal, "Vandrell window with dynamic color changing");
+        ShowWindow(hwnd, SW_MINIMIZE);
+        plat::testing::pump();
+        return hwnd;
+    }
+    RECT on_screen(const RECT& part) const {
+        RECT r = part;
+        OffsetRect(&r, bar(0).left, bar(0).top);
+        return r;
+    }
+    plat::theme::CaptionParts parts() const {
+        return plat::theme::caption_parts(GetSystemMetrics(SM_CXMINIMIZED), kMainStyle | WS_MINIMIZE, 0);
+    }
+    static POINT centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    static bool is_title_ink(COLORREF c) { return GetRValue(c) > 160 && GetGValue(c) > 160 && GetBValue(c) > 160; }
+    // The columns and rows of title ink: the white caption text on the blue band.
+    std::vector<POINT> title_ink() const {
+        const RECT title = on_screen(parts().title);
+        std::vector<POINT> ink;
+        for (int y = title.top; y < title.bottom; ++y) {
+            for (int x = title.left; x < title.right; ++x) {
+                if (is_title_ink(plat::testing::screen().pixel(x, y))) ink.push_back(POINT{x, y});
+            }
+        }
+        return ink;
+    }
+    int glyph_ink(const RECT& box) const {
+        int black = 0;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x)
+                black += plat::testing::screen().pixel(x, y) == RGB(0, 0, 0);
+        }
+        return black;
+    }
+};
+
+// A minimised window's caption bar is drawn whole: frame, band, icon, the title cut with an
+// ellipsis, and the restore, maximise and close boxes.
+TEST_F(CaptionBarTest, BarShowsTheTitleWithAnEllipsisAndItsBoxes) {
+    minimised_main_window();
+    plat::testing::screen().save_png(TestOutputPath("caption_bar.png"), bar(0));
+    const std::vector<POINT> ink = title_ink();
+    ASSERT_GT(ink.size(), 30u) << "no title on the bar";
+    // The title ends in three dots sitting on the text's baseline: the rightmost ink of the title
+    // lies in a band a few rows tall at the bottom of the text.
+    int right = 0, top = INT32_MAX, bottom = 0;
+    for (const POINT& p : ink) {
+        right = std::max<int>(right, p.x);
+        top = std::min<int>(top, p.y);
+        bottom = std::max<int>(bottom, p.y);
+    }
+    EXPECT_LT(right, on_screen(parts().title).right - 1) << "the title runs to the boxes, cut off";
+    int dots_top = INT32_MAX, dot_columns = 0;
+    for (const POINT& p : ink) {
+        if (p.x <= right - 10) continue;
+        dots_top = std::min<int>(dots_top, p.y);
+    }
+    for (int x = right - 10; x <= right; ++x) {
+        bool any = false;
+        for (const POINT& p : ink)
+            any = any || p.x == x;
+        dot_columns += any;
+    }
+    EXPECT_GE(dots_top, bottom - 3) << "no ellipsis: the last letters reach up to row " << dots_top << " of " << top
+                                    << ".." << bottom;
+    EXPECT_GE(dot_columns, 3) << "fewer than three dots";
+    EXPECT_LE(dot_columns, 8) << "the dots run together";
+
+    for (const RECT& part : {parts().minimize_box, parts().maximize_box, parts().close_box}) {
+        const RECT box = on_screen(part);
+        EXPECT_EQ(plat::testing::screen().pixel(box.left + 10, box.top + 3), GetSysColor(COLOR_BTNFACE));
+        EXPECT_GE(glyph_ink(box), 6) << "a box without its glyph, or greyed";
+    }
+    // The first box restores: it shows the restore glyph, not the minimise bar.
+    const RECT restore = on_screen(parts().minimize_box);
+    EXPECT_EQ(plat::testing::screen().pixel(restore.left + 10, restore.top + 6), RGB(0, 0, 0));
+    // The frame closes the bar at the bottom, under the band.
+    EXPECT_NE(plat::testing::screen().pixel(bar(0).left + 80, bar(0).bottom - 2),
+              plat::testing::screen().pixel(bar(0).left + 80, bar(0).bottom - 6));
+}
+
+TEST_F(CaptionBarTest, HitTestOfTheBar) {
+    HWND hwnd = minimised_main_window();
+    const plat::theme::CaptionParts p = parts();
+    struct Case {
+        const char* name;
+        POINT point;  // in the bar
+        int hit;
+    } cases[] = {
+        {"restore box", centre(p.minimize_box), HTMINBUTTON},
+        {"maximise box", centre(p.maximize_box), HTMAXBUTTON},
+        {"close box", centre(p.close_box), HTCLOSE},
+        {"restore box's right edge", {p.minimize_box.right - 1, p.minimize_box.top}, HTMINBUTTON},
+        {"icon", centre(p.icon), HTSYSMENU},
+        {"title", centre(p.title), HTCAPTION},
+        {"between title and boxes", {p.minimize_box.left - 1, centre(p.title).y}, HTCAPTION},
+        {"top frame", {80, 1}, HTBORDER},
+        {"bottom frame", {80, GetSystemMetrics(SM_CYMINIMIZED) - 1}, HTBORDER},
+        {"right frame", {GetSystemMetrics(SM_CXMINIMIZED) - 1, 15}, HTBORDER},
+    };
+    for (const Case& c : cases) {
+        const POINT at{bar(0).left + c.point.x, bar(0).top + c.point.y};
+        EXPECT_EQ(SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)), c.hit) << c.name;
+    }
+}
+
+// The bar's boxes act as on the native desktop; a double click on its title restores the window,
+// a single click only activates it.
+TEST_F(CaptionBarTest, ClicksOnTheBar) {
+    enum class After { Restored, Maximized, Closed, StillMinimized };
+    struct Case {
+        const char* name;
+        RECT plat::theme::CaptionParts::*part;
+        bool double_click;
+        After after;
+    } cases[] = {
+        {"restore box", &plat::theme::CaptionParts::minimize_box, false, After::Restored},
+        {"maximise box", &plat::theme::CaptionParts::maximize_box, false, After::Maximized},
+        {"close box", &plat::theme::CaptionParts::close_box, false, After::Closed},
+        {"double click on the title", &plat::theme::CaptionParts::title, true, After::Restored},
+        {"click on the title", &plat::theme::CaptionParts::title, false, After::StillMinimized},
+    };
+    for (const Case& c : cases) {
+        HWND other = top_level(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{600, 100, 900, 300}, "Other");
+        HWND hwnd = minimised_main_window();
+        SetActiveWindow(other);
+        plat::testing::pump();
+        const POINT at = centre(on_screen(parts().*c.part));
+        if (c.double_click)
+            plat::testing::screen().double_click(at.x, at.y);
+        else
+            plat::testing::screen().click(at.x, at.y);
+        plat::testing::pump();
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        switch (c.after) {
+            case After::Restored:
+                EXPECT_FALSE(IsIconic(hwnd)) << c.name;
+                EXPECT_EQ(r, kNormal) << c.name;
+                EXPECT_EQ(GetActiveWindow(), hwnd) << c.name;
+                break;
+            case After::Maximized:
+                EXPECT_TRUE(IsZoomed(hwnd)) << c.name;
+                EXPECT_EQ(r, work_) << c.name;
+                break;
+            case After::Closed:
+                EXPECT_FALSE(IsWindow(hwnd)) << c.name;
+                break;
+            case After::StillMinimized:
+                EXPECT_TRUE(IsIconic(hwnd)) << c.name;
+                EXPECT_EQ(r, bar(0)) << c.name;
+                EXPECT_EQ(GetActiveWindow(), hwnd) << c.name;
+                break;
+        }
+        if (IsWindow(hwnd)) DestroyWindow(hwnd);
+        DestroyWindow(other);
+    }
 }
 
 // Alt+Tab reaches a window minimised to its bar: it switches to it (or back to it, when it is

@@ -62,26 +62,35 @@ TEST(HitTest, WindowWithoutCaptionIsFrameAndClient) {
 }
 
 TEST(CaptionBoxes, CommandsLooksAndGreying) {
+    constexpr ShowState kNormal = ShowState::Normal, kMaximized = ShowState::Maximized,
+                        kMinimized = ShowState::Minimized;
+    constexpr DWORD kMaximizeOnly = WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX;
     struct Case {
         int hit;
-        bool maximized;
+        ShowState state;
         DWORD style;
         UINT command;
         theme::CaptionBox look;
         bool enabled;
     } cases[] = {
-        {HTMINBUTTON, false, kMainStyle, SC_MINIMIZE, theme::CaptionBox::Minimize, true},
-        {HTMAXBUTTON, false, kMainStyle, SC_MAXIMIZE, theme::CaptionBox::Maximize, true},
-        {HTMAXBUTTON, true, kMainStyle, SC_RESTORE, theme::CaptionBox::Restore, true},
-        {HTCLOSE, false, kMainStyle, SC_CLOSE, theme::CaptionBox::Close, true},
-        {HTMAXBUTTON, false, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, SC_MAXIMIZE, theme::CaptionBox::Maximize, false},
-        {HTMINBUTTON, false, WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, SC_MINIMIZE, theme::CaptionBox::Minimize, false},
-        {HTCAPTION, false, kMainStyle, 0, theme::CaptionBox::None, false},
+        {HTMINBUTTON, kNormal, kMainStyle, SC_MINIMIZE, theme::CaptionBox::Minimize, true},
+        {HTMAXBUTTON, kNormal, kMainStyle, SC_MAXIMIZE, theme::CaptionBox::Maximize, true},
+        {HTMAXBUTTON, kMaximized, kMainStyle, SC_RESTORE, theme::CaptionBox::Restore, true},
+        {HTCLOSE, kNormal, kMainStyle, SC_CLOSE, theme::CaptionBox::Close, true},
+        {HTMAXBUTTON, kNormal, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, SC_MAXIMIZE, theme::CaptionBox::Maximize,
+         false},
+        {HTMINBUTTON, kNormal, kMaximizeOnly, SC_MINIMIZE, theme::CaptionBox::Minimize, false},
+        {HTCAPTION, kNormal, kMainStyle, 0, theme::CaptionBox::None, false},
+        // A minimised window's caption: restore, maximise and close.
+        {HTMINBUTTON, kMinimized, kMainStyle, SC_RESTORE, theme::CaptionBox::Restore, true},
+        {HTMINBUTTON, kMinimized, kMaximizeOnly, SC_RESTORE, theme::CaptionBox::Restore, true},
+        {HTMAXBUTTON, kMinimized, kMainStyle, SC_MAXIMIZE, theme::CaptionBox::Maximize, true},
+        {HTCLOSE, kMinimized, kMainStyle, SC_CLOSE, theme::CaptionBox::Close, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(box_command(c.hit, c.maximized), c.command) << c.hit;
-        EXPECT_EQ(box_of_hit(c.hit, c.maximized), c.look) << c.hit;
-        EXPECT_EQ(box_enabled(c.hit, c.style), c.enabled) << c.hit;
+        EXPECT_EQ(box_command(c.hit, c.state), c.command) << c.hit;
+        EXPECT_EQ(box_of_hit(c.hit, c.state), c.look) << c.hit;
+        EXPECT_EQ(box_enabled(c.hit, c.style, c.state), c.enabled) << c.hit;
     }
 }
 
@@ -89,18 +98,20 @@ TEST(CaptionBoxes, DoubleClickOnCaptionMaximisesOrRestores) {
     struct Case {
         int hit;
         DWORD style;
-        bool maximized;
+        ShowState state;
         UINT command;
     } cases[] = {
-        {HTCAPTION, kMainStyle, false, SC_MAXIMIZE},
-        {HTCAPTION, kMainStyle, true, SC_RESTORE},
-        {HTCAPTION, WS_CAPTION | WS_SYSMENU, false, 0},
-        {HTSYSMENU, kMainStyle, false, SC_CLOSE},
-        {HTBORDER, kMainStyle, false, 0},
-        {HTCLOSE, kMainStyle, false, 0},
+        {HTCAPTION, kMainStyle, ShowState::Normal, SC_MAXIMIZE},
+        {HTCAPTION, kMainStyle, ShowState::Maximized, SC_RESTORE},
+        {HTCAPTION, kMainStyle, ShowState::Minimized, SC_RESTORE},
+        {HTCAPTION, WS_CAPTION | WS_SYSMENU, ShowState::Normal, 0},
+        {HTCAPTION, WS_CAPTION | WS_SYSMENU, ShowState::Minimized, SC_RESTORE},
+        {HTSYSMENU, kMainStyle, ShowState::Normal, SC_CLOSE},
+        {HTBORDER, kMainStyle, ShowState::Normal, 0},
+        {HTCLOSE, kMainStyle, ShowState::Normal, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(caption_double_click_command(c.hit, c.style, c.maximized), c.command) << c.hit;
+        EXPECT_EQ(caption_double_click_command(c.hit, c.style, c.state), c.command) << c.hit;
     }
 }
 

@@ -116,6 +116,23 @@ TEST_F(CaptionTest, MaximizedWindowShowsTheRestoreGlyph) {
     EXPECT_EQ(box_pixels(maximized, parts.maximize_box).front(), RGB(113, 111, 100));
 }
 
+// A minimised window's first box restores it: it shows the restore glyph, enabled even when the
+// style asks for no minimise box, and pressing it sinks that box alone.
+TEST_F(CaptionTest, MinimizedWindowsFirstBoxIsARestoreBox) {
+    CaptionLook maximized = main_look(160);
+    maximized.maximized = true;
+    for (DWORD boxes : {DWORD{WS_MINIMIZEBOX | WS_MAXIMIZEBOX}, DWORD{WS_MAXIMIZEBOX}}) {
+        CaptionLook minimized = main_look(160);
+        minimized.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZE | boxes;
+        CaptionParts parts = caption_parts(160, minimized.style, 0);
+        EXPECT_EQ(box_pixels(minimized, parts.minimize_box), box_pixels(maximized, parts.maximize_box)) << boxes;
+        CaptionLook pressed = minimized;
+        pressed.pressed = CaptionBox::Restore;
+        EXPECT_EQ(box_pixels(pressed, parts.minimize_box).front(), RGB(113, 111, 100)) << boxes;
+        EXPECT_EQ(box_pixels(pressed, parts.maximize_box), box_pixels(minimized, parts.maximize_box)) << boxes;
+    }
+}
+
 TEST_F(CaptionTest, NoCaptionStylePaintsNothing) {
     MemoryDc m(100, 40);
     CaptionLook look = main_look(100);
