@@ -80,6 +80,7 @@ public:
     bool has_window_manager() const override { return true; }
     // The integer scale of the outputs the window is on (the largest), as the compositor says.
     double surface_scale(SurfaceId id) const override {
+        settle();
         const WlWindow* w = find(id);
         return w ? w->wanted_scale() : 0;
     }
@@ -115,6 +116,8 @@ public:
 private:
     friend struct RegistryEvents;
     void on_global(uint32_t name, const char* interface, uint32_t version);
+    // Waits, the first time only, for the compositor's answers to the binds of open().
+    void settle() const;
     bool refuse(std::string& error, const std::string& why);
     // One round trip at start-up, bounded; false with `error` filled when it fails.
     bool answered(std::string& error, const std::string& at);
@@ -130,6 +133,8 @@ private:
     std::unique_ptr<wl::Clipboard> clipboard_;
     std::map<SurfaceId, std::unique_ptr<WlWindow>> windows_;
     SurfaceId next_id_ = 1;
+    wl_callback* binds_sync_ = nullptr;  // answered once the compositor has answered the binds
+    mutable bool binds_answered_ = true;
 };
 
 // --- Start-up and the globals ------------------------------------------------------------------
@@ -173,12 +178,19 @@ struct RegistryEvents {
         if (known_before && (now.cx != before.cx || now.cy != before.cy))
             c->push(wl::make_event(EventType::DisplayChanged));
     }
+    static void binds_answered(void* data, wl_callback* callback, uint32_t) {
+        auto* backend = static_cast<WaylandBackend*>(data);
+        wl_callback_destroy(callback);
+        backend->binds_sync_ = nullptr;
+        backend->binds_answered_ = true;
+    }
     static void output_name(void*, wl_output*, const char*) {}
     static void output_description(void*, wl_output*, const char*) {}
 };
 
 const wl_registry_listener kRegistryListener = {RegistryEvents::global, RegistryEvents::global_remove};
 const xdg_wm_base_listener kWmBaseListener = {RegistryEvents::ping};
+const wl_callback_listener kBindsListener = {RegistryEvents::binds_answered};
 const wl_output_listener kOutputListener = {
     RegistryEvents::output_geometry, RegistryEvents::output_mode, RegistryEvents::output_done,
     RegistryEvents::output_scale,    RegistryEvents::output_name, RegistryEvents::output_description,
@@ -241,15 +253,10 @@ std::string display_name() {
 
 enum class Answer { Given, None, Failed };
 
-// A round trip at start-up with a limit: what listens at the socket may be no compositor (a
-// program that never answers, or one of another protocol), and wl_display_roundtrip would wait
-// for it for ever.
-Answer roundtrip_within(wl_display* d, int limit_ms) {
-    bool done = false;
-    static const wl_callback_listener kDone = {
-        [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
-    wl_callback* sync = wl_display_sync(d);
-    wl_callback_add_listener(sync, &kDone, &done);
+// Dispatches what the compositor sends until `done` is set, at most limit_ms: what listens at the
+// socket may be no compositor (a program that never answers, or one of another protocol), and
+// wl_display_roundtrip would wait for it for ever.
+Answer wait_until(wl_display* d, const bool& done, int limit_ms) {
     const uint32_t deadline = monotonic_ms() + static_cast<uint32_t>(limit_ms);
     Answer answer = Answer::None;
     while (answer == Answer::None) {
@@ -278,6 +285,17 @@ Answer roundtrip_within(wl_display* d, int limit_ms) {
             wl_display_cancel_read(d);
         }
     }
+    return answer;
+}
+
+// A round trip at start-up with a limit.
+Answer roundtrip_within(wl_display* d, int limit_ms) {
+    bool done = false;
+    static const wl_callback_listener kDone = {
+        [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+    wl_callback* sync = wl_display_sync(d);
+    wl_callback_add_listener(sync, &kDone, &done);
+    const Answer answer = wait_until(d, done, limit_ms);
     wl_callback_destroy(sync);
     return answer;
 }
@@ -322,13 +340,28 @@ bool WaylandBackend::open(std::string& error) {
     set_pixel_memory(&wl::SharedPixels::instance());
     input_->attach();
     clipboard_->attach();
-    // The output's mode, the seat's devices and the keymap arrive in answer to the binds.
-    return answered(error, at);
+    // The output's mode and scale, the seat's devices and the keymap arrive in answer to the
+    // binds. What needs them first waits for that answer (settle()); until then the program goes
+    // on with its own start-up.
+    binds_sync_ = wl_display_sync(g.display);
+    wl_callback_add_listener(binds_sync_, &kBindsListener, this);
+    binds_answered_ = false;
+    if (wl_display_flush(g.display) < 0 && errno != EAGAIN)
+        return refuse(error, "the Wayland compositor closed the connection" + at);
+    return true;
+}
+
+void WaylandBackend::settle() const {
+    if (binds_answered_) return;
+    // A compositor that does not answer in time leaves the defaults; one that is gone ends us.
+    if (wait_until(c_.globals.display, binds_answered_, kStartAnswerLimitMs) == Answer::Failed) wl::connection_lost();
+    binds_answered_ = true;
 }
 
 WaylandBackend::~WaylandBackend() {
     wl::Globals& g = c_.globals;
     if (!g.display) return;
+    if (binds_sync_) wl_callback_destroy(binds_sync_);
     windows_.clear();
     wl::ShmBuffer::delete_orphans();
     wl::SharedPixels::instance().disconnect();
@@ -351,6 +384,7 @@ WaylandBackend::~WaylandBackend() {
 // In the compositor's coordinates, as the windows' sizes are: the logical pixels the program's
 // API speaks, whatever the output's scale.
 SIZE WaylandBackend::screen_size() const {
+    settle();
     const SIZE s = c_.screen_size();
     return s.cx > 0 ? s : kScreenWithoutOutput;
 }
@@ -377,6 +411,7 @@ wl::SurfaceIds WaylandBackend::resolve(wl_surface* surface) const {
 }
 
 SurfaceId WaylandBackend::create_surface(const SurfaceRequest& request) {
+    settle();
     const SurfaceId id = next_id_++;
     windows_[id] = std::make_unique<WlWindow>(c_, id, request, [this](SurfaceId owner) { return find(owner); });
     return id;
