@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -161,9 +162,15 @@ void WlWindow::show(uint32_t grab_serial) {
     else
         map_toplevel();
     wl_surface_commit(surface_);
-    // The first frame can only be committed after the first configure; waiting for it here keeps
-    // the first present, which follows at once, from being held back.
-    wait_for_configure();
+    // The first frame can only be committed after the first configure. A top-level window waits
+    // for it when it presents that frame, so that the compositor's answer comes while the window
+    // is painted; a popup waits here, since where the compositor put it is news the window
+    // manager needs before it paints.
+    if (popup_) {
+        wait_for_configure();
+    } else if (wl_display_flush(c_.globals.display) < 0 && errno != EAGAIN) {
+        connection_lost();
+    }
 }
 
 void WlWindow::map_toplevel() {
@@ -213,10 +220,26 @@ void WlWindow::map_popup(WlWindow& parent, uint32_t grab_serial) {
 }
 
 void WlWindow::wait_for_configure() {
+    // Usually the configure is in by now: what has arrived is read first, without a round trip.
+    read_arrived();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConfigureWaitMs);
     while (mapped() && !configured_ && std::chrono::steady_clock::now() < deadline) {
         if (wl_display_roundtrip(c_.globals.display) < 0) connection_lost();
     }
+}
+
+void WlWindow::read_arrived() {
+    wl_display* d = c_.globals.display;
+    while (wl_display_prepare_read(d) != 0) {
+        if (wl_display_dispatch_pending(d) < 0) connection_lost();
+    }
+    pollfd ready{wl_display_get_fd(d), POLLIN, 0};
+    if (poll(&ready, 1, 0) > 0) {
+        if (wl_display_read_events(d) < 0) connection_lost();
+    } else {
+        wl_display_cancel_read(d);
+    }
+    if (wl_display_dispatch_pending(d) < 0) connection_lost();
 }
 
 void WlWindow::hide() {
@@ -350,6 +373,8 @@ void WlWindow::present(const Surface& pixels, const std::vector<RECT>& rects) {
     source_ = &pixels;
     for (const RECT& r : rects)
         damage_.add(r);
+    // The first configure commits the frame as it is acknowledged.
+    if (mapped() && !configured_) wait_for_configure();
     commit_pending();
 }
 

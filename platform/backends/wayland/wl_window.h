@@ -72,6 +72,7 @@ private:
     void map_toplevel();
     void map_popup(WlWindow& parent, uint32_t grab_serial);
     void wait_for_configure();
+    void read_arrived();  // dispatches what the compositor has sent, without waiting
     void apply_size_limits();
     void on_configure(uint32_t serial);
     void on_toplevel_configure(int width, int height, bool maximized);
