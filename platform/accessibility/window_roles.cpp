@@ -45,7 +45,12 @@ bool is_push_button(const Window* window) {
 // focus look because its window gave it that look while keeping the focus itself.
 bool looks_focused(const Window* window) {
     if (GetFocus() == window->handle) return true;
-    return is_push_button(window) && (SendMessageA(window->handle, BM_GETSTATE, 0, 0) & BST_FOCUS) != 0;
+    // A focus look in a window that is not the active one is no focus: the keyboard is elsewhere,
+    // in the dialog the window opened, say, and a screen reader must find one focused object.
+    const Window* top = window;
+    while (top->parent)
+        top = top->parent;
+    return top->active && is_push_button(window) && (SendMessageA(window->handle, BM_GETSTATE, 0, 0) & BST_FOCUS) != 0;
 }
 
 bool focusable(const Window* window, AtkRole role) {

@@ -9,6 +9,7 @@ from a11y_session import (Atspi, EventLog, XDisplay, children, describe, find_ap
                           start_program, start_xvfb, states, wait_until)
 
 XK_TAB = 0xFF09
+XK_RETURN = 0xFF0D
 XK_DOWN = 0xFF54
 XK_F4 = 0xFFC1
 XK_SPACE = 0x0020
@@ -113,6 +114,16 @@ class ColorDialog(ProgramCase):
             self.assertTrue({"collapsed", "expandable", "focusable"} <= states(box))
             self.assertEqual([c.get_role_name() for c in children(box)], ["entry", "list"])
             self.assertIn("editable", states(children(box)[0]))
+
+    # Return, as a keyboard user opens it: the color button keeps its focus look behind the dialog.
+    def test_only_the_dialog_holds_the_focus_while_it_is_open(self):
+        self.pointer_into(self.top_level("frame", MAIN_TITLE)).press_key(XK_RETURN)
+        dialog = self.top_level("dialog", "RGB Values")
+        wait_until(lambda: "focused" in states(children(self.boxes(dialog)[("Main Window", "Red")])[0]),
+                   what="the focus in the main red box")
+        frame = self.top_level("frame", MAIN_TITLE)
+        focused = [c.get_name() for c in children(frame) if "focused" in states(c)]
+        self.assertEqual(focused, [], "the owner's focus look is no focus while the dialog has the keyboard")
 
     def boxes(self, dialog):
         """The dialog's combo boxes by (column, row): ("Left Window", "Green")."""
