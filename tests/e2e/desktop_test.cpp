@@ -76,10 +76,6 @@ protected:
         return dialog;
     }
 
-    bool wait_for_dialog_gone() const {
-        return wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs);
-    }
-
     Rgb wait_at(int x, int y, Rgb color) const {
         const auto [sx, sy] = client_point(*window_, x, y);
         return wait_for_pixel(sx, sy, color);
@@ -95,7 +91,7 @@ protected:
     // Submitting a new main red shows in the gap between the panes.
     void expect_main_red(XWindow dialog, uint8_t red) {
         ASSERT_TRUE(x_->tap({"Return"}));
-        ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+        ASSERT_TRUE(wait_for_dialog_gone(*window_)) << shot();
         const Rgb changed{red, 233, 216};
         EXPECT_EQ(wait_at(kPaneGapX, kPaneY, changed), changed) << shot();
     }
@@ -359,7 +355,7 @@ TEST_P(ManagedTest, DialogMovedByTheManagerAnswersClicksWhereItIs) {
     ASSERT_TRUE(x_->tap({"0"}));
     const auto [new_x, new_y] = submit_button(*dialog);
     x_->click(new_x, new_y);
-    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone(*window_)) << shot();
     const Rgb changed{0, 233, 216};
     EXPECT_EQ(wait_at(kPaneGapX, kPaneY, changed), changed) << shot();
 }

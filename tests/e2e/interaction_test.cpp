@@ -62,10 +62,6 @@ protected:
         return keys;
     }
 
-    bool wait_for_dialog_gone() const {
-        return wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs);
-    }
-
     // The main red box's list: the drop button is the box's right end (x 83, row 55 in dialog
     // units), and the list drops below the 21-pixel field.
     struct RedList {
@@ -163,7 +159,7 @@ TEST_F(InteractionTest, OwnerTakesNoInputWhileTheDialogRuns) {
     // Closed by mouse, so the test does not depend on the keyboard's state after the click.
     const auto [box_x, box_y] = close_box_centre(*dialog, kDialogStyle, WS_EX_DLGMODALFRAME);
     x_->click(box_x, box_y);
-    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone(*window_)) << shot();
     EXPECT_TRUE(open_dialog()) << "the click on the owner's Close button went through " << shot();
 }
 
@@ -172,7 +168,7 @@ TEST_F(InteractionTest, EscapeKeepsTheDialogOpen) {
     ASSERT_TRUE(open_dialog()) << shot();
     ASSERT_TRUE(x_->tap({"Escape"}));
     ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
-    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone(*window_)) << shot();
     EXPECT_TRUE(open_dialog()) << "Escape closed the dialog " << shot();
     EXPECT_EQ(wait_at(200, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
 }
@@ -183,7 +179,7 @@ TEST_F(InteractionTest, SubmittingANewRedRepaintsTheMainWindow) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(open_dialog()) << shot();
     ASSERT_TRUE(x_->tap({"End", "BackSpace", "BackSpace", "BackSpace", "0", "Return"}));
-    EXPECT_TRUE(wait_for_dialog_gone()) << shot();
+    EXPECT_TRUE(wait_for_dialog_gone(*window_)) << shot();
     const Rgb changed{0, 233, 216};
     EXPECT_EQ(wait_at(200, kPaneY, changed), changed) << shot();
     EXPECT_EQ(wait_at(100, kPaneY, kWhite), kWhite) << shot();
@@ -210,7 +206,7 @@ TEST_F(InteractionTest, TypedValuesTabbedIntoChangeTheLeftPane) {
         ASSERT_TRUE(x_->tap({"Tab"}));
     }
     ASSERT_TRUE(x_->tap({"Return"}));
-    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone(*window_)) << shot();
     const Rgb changed{10, 20, 30};
     EXPECT_EQ(wait_at(100, kPaneY, changed), changed) << shot();
     EXPECT_EQ(wait_at(500, kPaneY, kWhite), kWhite) << "the right pane changed too " << shot();
@@ -226,7 +222,7 @@ TEST_F(InteractionTest, TypedValuesClickedIntoChangeTheLeftPane) {
     for (const auto& [row, value] : boxes)
         ASSERT_NO_FATAL_FAILURE(type_into_box(*dialog, 140, row, value));
     ASSERT_TRUE(x_->tap({"Return"}));
-    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone(*window_)) << shot();
     const Rgb changed{200, 100, 0};
     EXPECT_EQ(wait_at(100, kPaneY, changed), changed) << shot();
     EXPECT_EQ(wait_at(500, kPaneY, kWhite), kWhite) << shot();
@@ -244,7 +240,7 @@ TEST_F(InteractionTest, ListPickChangesTheMainColorAndTheHeaderText) {
     x_->click(list.right - 35, list.top + 7);
     ASSERT_TRUE(wait_until([&] { return !list_shows(list); }, kStartLimitMs)) << "the list stayed down " << shot();
     ASSERT_TRUE(x_->tap({"Return"}));
-    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone(*window_)) << shot();
     const Rgb main{0, 233, 216};
     EXPECT_EQ(wait_at(200, kPaneY, main), main) << shot();
     EXPECT_EQ(wait_at(3, 3, main), main) << "the header's background " << shot();
@@ -267,10 +263,10 @@ TEST_F(InteractionTest, DialogDestroyedByAnotherClientGivesTheMainWindowItsInput
     const auto dialog = open_dialog();
     ASSERT_TRUE(dialog) << shot();
     x_->destroy_window(*dialog);
-    ASSERT_TRUE(wait_until([&] { return x_->focus() == *window_; }, kStartLimitMs)) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone(*window_)) << shot();
     EXPECT_TRUE(open_dialog()) << "the main window takes no input after the dialog " << shot();
     ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
-    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone(*window_)) << shot();
     ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
     const Exit exit = program_.wait(kExitLimitMs);
     ASSERT_TRUE(exit.exited) << shot();
@@ -313,7 +309,7 @@ TEST_P(DialogDismissTest, LeavesTheColorsAndEnablesTheMainWindow) {
         const auto [x, y] = close_box_centre(*dialog, kDialogStyle, WS_EX_DLGMODALFRAME);
         x_->click(x, y);
     }
-    ASSERT_TRUE(wait_for_dialog_gone()) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone(*window_)) << shot();
     EXPECT_EQ(wait_at(200, kPaneY, kDefaultMainColor), kDefaultMainColor) << shot();
     EXPECT_TRUE(wait_for_header_text(*window_, Rgb{19, 22, 39})) << shot();
     const auto [x, y] = at(kCloseButtonX, kButtonY);

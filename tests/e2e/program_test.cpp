@@ -105,6 +105,10 @@ bool ProgramTest::wait_until_ready(XWindow main_window) {
     return wait_until([&] { return x_->focus() == main_window; }, kStartLimitMs);
 }
 
+bool ProgramTest::wait_for_dialog_gone(XWindow owner) const {
+    return wait_until([&] { return !x_->find_window(kDialogTitle) && x_->focus() == owner; }, kExitLimitMs);
+}
+
 Rgb ProgramTest::wait_for_pixel(int x, int y, Rgb color, int timeout_ms) const {
     Rgb seen;
     wait_until([&] { return (seen = x_->pixel(x, y)) == color; }, timeout_ms);

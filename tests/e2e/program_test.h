@@ -53,6 +53,10 @@ protected:
     // Waits until the main window shows its first paint (the main color in the gap between the
     // panes) and has the keyboard focus, so that keys typed next reach it.
     bool wait_until_ready(XWindow main_window);
+    // Waits until the dialog has gone and its owner has the keyboard focus again, as a person
+    // waits for the owner's caption to light up before typing: a window manager hands the focus
+    // on in its own time, and keys pressed before it has reach no window.
+    bool wait_for_dialog_gone(XWindow owner) const;
     // Waits until the screen shows `color` at (x, y); returns what it showed last.
     Rgb wait_for_pixel(int x, int y, Rgb color, int timeout_ms = kStartLimitMs) const;
 

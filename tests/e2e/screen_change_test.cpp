@@ -103,7 +103,7 @@ TEST_P(ScreenChangeTest, WindowsFollowTheNewScreen) {
     EXPECT_LE(std::abs(d.y - (c.to_height - d.height) / 2), 1) << describe(d);
 
     ASSERT_TRUE(x_->tap({"Return"}));  // Submit
-    ASSERT_TRUE(wait_until([&] { return !x_->find_window(kDialogTitle); }, kExitLimitMs)) << shot();
+    ASSERT_TRUE(wait_for_dialog_gone(*window)) << shot();
     ASSERT_TRUE(x_->chord({"Alt_L", "F4"}));
     EXPECT_TRUE(exited_with(program_.wait(kExitLimitMs), 0));
 }
