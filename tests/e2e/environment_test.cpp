@@ -166,6 +166,7 @@ protected:
         const size_t used = program_.virtual_memory_bytes();
         EXPECT_GT(used, 0u);
         program_.kill_now();
+        EXPECT_TRUE(windows_gone(x)) << "the measured run's window stays";
         return used;
     }
 

@@ -45,7 +45,25 @@ bool ProgramTest::launch(const Program::Environment& changes, const std::string&
         ADD_FAILURE() << "the program is not built: " << VANDRELL_EXE;
         return false;
     }
+    if (!earlier_windows_gone(display.empty() ? display_ : display)) {
+        ADD_FAILURE() << "the windows of the program's last run are still on the screen " << shot();
+        return false;
+    }
     return program_.start(VANDRELL_EXE, env, limits);
+}
+
+// A program that was killed or has ended leaves its windows on the screen until the X server
+// reads the end of its connection, which it does in its own time: a window of the last run would
+// be taken for the new run's, and input meant for the new one would go to a window nobody reads.
+// Only the test's own session looks: a connection made for this alone would be the server's
+// last client when it closes, and Xvfb resets when its last client leaves.
+bool ProgramTest::earlier_windows_gone(const std::string& display) const {
+    if (!x_ || !x_->connected() || display != display_) return true;
+    return windows_gone(*x_);
+}
+
+bool ProgramTest::windows_gone(const XSession& x) const {
+    return wait_until([&] { return !x.find_window(kMainTitle) && !x.find_window(kDialogTitle); }, kExitLimitMs);
 }
 
 std::optional<XWindow> ProgramTest::launch_main_window() {

@@ -57,6 +57,8 @@ protected:
     // waits for the owner's caption to light up before typing: a window manager hands the focus
     // on in its own time, and keys pressed before it has reach no window.
     bool wait_for_dialog_gone(XWindow owner) const;
+    // Waits until no window of the program shows on `x`'s screen, as after a run has ended.
+    bool windows_gone(const XSession& x) const;
     // Waits until the screen shows `color` at (x, y); returns what it showed last.
     Rgb wait_for_pixel(int x, int y, Rgb color, int timeout_ms = kStartLimitMs) const;
 
@@ -73,6 +75,7 @@ protected:
     Program program_;
 
 private:
+    bool earlier_windows_gone(const std::string& display) const;
     int shots_ = 0;
 };
 
