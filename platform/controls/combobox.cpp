@@ -395,7 +395,68 @@ void combo_select(HWND hwnd, ComboState& state, int index) {
     if (state.edit) SendMessageA(state.edit, EM_SETSEL, 0, -1);
 }
 
-// One dispatch line per message; it is long only because a combo box answers many messages.
+namespace {
+
+// The combo box messages that are the list's own, passed on as they are.
+struct ListMessage {
+    UINT combo, list;
+};
+constexpr ListMessage kListMessages[] = {
+    {CB_ADDSTRING, LB_ADDSTRING},     {CB_INSERTSTRING, LB_INSERTSTRING}, {CB_DELETESTRING, LB_DELETESTRING},
+    {CB_GETCOUNT, LB_GETCOUNT},       {CB_GETCURSEL, LB_GETCURSEL},       {CB_GETLBTEXT, LB_GETTEXT},
+    {CB_GETLBTEXTLEN, LB_GETTEXTLEN}, {CB_FINDSTRING, LB_FINDSTRING},     {CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT},
+    {CB_GETTOPINDEX, LB_GETTOPINDEX}, {CB_SETTOPINDEX, LB_SETTOPINDEX},
+};
+
+UINT list_message_for(UINT msg) {
+    for (const ListMessage& m : kListMessages)
+        if (m.combo == msg) return m.list;
+    return 0;
+}
+
+// The CB_ messages the combo box answers itself, and what its list tells it.
+LRESULT combo_message(HWND hwnd, ComboState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (const UINT list_msg = list_message_for(msg)) return to_list(state, list_msg, wParam, lParam);
+    switch (msg) {
+        case kComboListPicked:
+            return on_list_picked(hwnd, state, wParam);
+        case kComboListCancelled:
+            return on_list_cancelled(hwnd, state);
+        case kComboListReleased:
+            return on_list_released(hwnd, state);
+        case kComboListHover:
+            return 0;
+        case kComboGetList:
+            return reinterpret_cast<LRESULT>(state.list);
+        case kComboChoose:
+            return combo_choose(hwnd, state, static_cast<int>(wParam)) ? TRUE : FALSE;
+        case CB_RESETCONTENT:
+            return on_reset_content(hwnd, state);
+        case CB_SETCURSEL:
+            return on_set_cur_sel(hwnd, state, wParam);
+        case CB_SELECTSTRING:
+            return on_select_string(hwnd, state, wParam, lParam);
+        case CB_SHOWDROPDOWN:
+            return on_show_dropdown(hwnd, state, wParam);
+        case CB_GETDROPPEDSTATE:
+            return state.dropped ? TRUE : FALSE;
+        case CB_GETDROPPEDCONTROLRECT:
+            return on_get_dropped_rect(hwnd, state, reinterpret_cast<RECT*>(lParam));
+        case CB_GETITEMHEIGHT:
+            return on_get_item_height(state, wParam);
+        case CB_LIMITTEXT:
+            return on_limit_text(state, wParam);
+        case CB_GETEDITSEL:
+            return to_edit(state, EM_GETSEL, wParam, lParam);
+        case CB_SETEDITSEL:
+            return on_set_edit_sel(state, lParam);
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+}  // namespace
+
 LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) return create_control_state<ComboState>(hwnd, wParam, lParam, init_state);
     ComboState* state = combo_state(hwnd);
@@ -445,62 +506,8 @@ LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return on_button_down(hwnd, *state, lParam);
         case WM_MOUSEWHEEL:
             return combo_wheel(hwnd, *state, wParam, lParam);
-        case kComboListPicked:
-            return on_list_picked(hwnd, *state, wParam);
-        case kComboListCancelled:
-            return on_list_cancelled(hwnd, *state);
-        case kComboListReleased:
-            return on_list_released(hwnd, *state);
-        case kComboListHover:
-            return 0;
-        case kComboGetList:
-            return reinterpret_cast<LRESULT>(state->list);
-        case kComboChoose:
-            return combo_choose(hwnd, *state, static_cast<int>(wParam)) ? TRUE : FALSE;
-        case CB_ADDSTRING:
-            return to_list(*state, LB_ADDSTRING, wParam, lParam);
-        case CB_INSERTSTRING:
-            return to_list(*state, LB_INSERTSTRING, wParam, lParam);
-        case CB_DELETESTRING:
-            return to_list(*state, LB_DELETESTRING, wParam, lParam);
-        case CB_RESETCONTENT:
-            return on_reset_content(hwnd, *state);
-        case CB_GETCOUNT:
-            return to_list(*state, LB_GETCOUNT, wParam, lParam);
-        case CB_GETCURSEL:
-            return to_list(*state, LB_GETCURSEL, wParam, lParam);
-        case CB_SETCURSEL:
-            return on_set_cur_sel(hwnd, *state, wParam);
-        case CB_GETLBTEXT:
-            return to_list(*state, LB_GETTEXT, wParam, lParam);
-        case CB_GETLBTEXTLEN:
-            return to_list(*state, LB_GETTEXTLEN, wParam, lParam);
-        case CB_FINDSTRING:
-            return to_list(*state, LB_FINDSTRING, wParam, lParam);
-        case CB_FINDSTRINGEXACT:
-            return to_list(*state, LB_FINDSTRINGEXACT, wParam, lParam);
-        case CB_SELECTSTRING:
-            return on_select_string(hwnd, *state, wParam, lParam);
-        case CB_GETTOPINDEX:
-            return to_list(*state, LB_GETTOPINDEX, wParam, lParam);
-        case CB_SETTOPINDEX:
-            return to_list(*state, LB_SETTOPINDEX, wParam, lParam);
-        case CB_SHOWDROPDOWN:
-            return on_show_dropdown(hwnd, *state, wParam);
-        case CB_GETDROPPEDSTATE:
-            return state->dropped ? TRUE : FALSE;
-        case CB_GETDROPPEDCONTROLRECT:
-            return on_get_dropped_rect(hwnd, *state, reinterpret_cast<RECT*>(lParam));
-        case CB_GETITEMHEIGHT:
-            return on_get_item_height(*state, wParam);
-        case CB_LIMITTEXT:
-            return on_limit_text(*state, wParam);
-        case CB_GETEDITSEL:
-            return to_edit(*state, EM_GETSEL, wParam, lParam);
-        case CB_SETEDITSEL:
-            return on_set_edit_sel(*state, lParam);
         default:
-            return DefWindowProcA(hwnd, msg, wParam, lParam);
+            return combo_message(hwnd, *state, msg, wParam, lParam);
     }
 }
 
