@@ -172,26 +172,9 @@ LRESULT on_capture_changed(EditState& state) {
     return 0;
 }
 
-LRESULT dispatch(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
+// The edit control's own messages, and the undo and clipboard ones it answers as a text field.
+LRESULT edit_message(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_SIZE:
-            return on_size(hwnd, state);
-        case WM_SETFONT:
-            return on_set_font(hwnd, state, wParam, lParam);
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(state.font);
-        case WM_ENABLE:
-            return on_enable(hwnd);
-        case WM_PAINT:
-            return edit_on_paint(hwnd, state);
-        case WM_ERASEBKGND:
-            return 1;  // the paint fills the background with the parent's brush
-        case WM_SETTEXT:
-            return on_set_text(hwnd, state, lParam);
-        case WM_GETTEXT:
-            return on_get_text(state, wParam, lParam);
-        case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(state.model.text().size());
         case EM_GETSEL:
             return on_get_sel(state, wParam, lParam);
         case EM_SETSEL:
@@ -212,6 +195,22 @@ LRESULT dispatch(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lP
             return static_cast<LRESULT>(state.model.limit());
         case EM_SETREADONLY:
             return on_set_read_only(hwnd, state, wParam);
+        case WM_COPY:
+            return edit_on_copy(hwnd, state);
+        case WM_CUT:
+            return edit_on_cut(hwnd, state);
+        case WM_PASTE:
+            return edit_on_paste(hwnd, state);
+        case WM_CLEAR:
+            return edit_on_clear(hwnd, state);
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+// Keys, the mouse and the focus.
+LRESULT edit_input(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
         case WM_SETFOCUS:
             return on_set_focus(hwnd, state);
         case WM_KILLFOCUS:
@@ -234,18 +233,35 @@ LRESULT dispatch(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lP
             return edit_on_middle_click(hwnd, state, lParam);
         case WM_CAPTURECHANGED:
             return on_capture_changed(state);
-        case WM_COPY:
-            return edit_on_copy(hwnd, state);
-        case WM_CUT:
-            return edit_on_cut(hwnd, state);
-        case WM_PASTE:
-            return edit_on_paste(hwnd, state);
-        case WM_CLEAR:
-            return edit_on_clear(hwnd, state);
         case WM_CONTEXTMENU:
             return edit_on_context_menu(hwnd, state, lParam);
         default:
-            return DefWindowProcA(hwnd, msg, wParam, lParam);
+            return edit_message(hwnd, state, msg, wParam, lParam);
+    }
+}
+
+LRESULT dispatch(HWND hwnd, EditState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_SIZE:
+            return on_size(hwnd, state);
+        case WM_SETFONT:
+            return on_set_font(hwnd, state, wParam, lParam);
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(state.font);
+        case WM_ENABLE:
+            return on_enable(hwnd);
+        case WM_PAINT:
+            return edit_on_paint(hwnd, state);
+        case WM_ERASEBKGND:
+            return 1;  // the paint fills the background with the parent's brush
+        case WM_SETTEXT:
+            return on_set_text(hwnd, state, lParam);
+        case WM_GETTEXT:
+            return on_get_text(state, wParam, lParam);
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(state.model.text().size());
+        default:
+            return edit_input(hwnd, state, msg, wParam, lParam);
     }
 }
 
