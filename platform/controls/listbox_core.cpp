@@ -387,29 +387,11 @@ void list_select(HWND hwnd, ListBoxState& state, int index) {
     if (old != index) accessible_selection_changed(hwnd, old, index);
 }
 
-// One dispatch line per message, as in every control's window procedure.
-LRESULT list_common(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// The list's own messages (LB_*).
+LRESULT list_message(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_CREATE:
-            return on_create(hwnd, state);
-        case WM_NCDESTROY:
-            return destroy_control_state<ListBoxState>(hwnd, wParam, lParam);
-        case WM_PAINT:
-            return on_paint(hwnd, state);
-        case WM_ERASEBKGND:
-            return 1;  // painting fills the whole item area
-        case WM_SIZE:
-            return on_size(hwnd, state);
-        case WM_ENABLE:
-            return invalidate(hwnd);
-        case WM_SETFONT:
-            return on_set_font(hwnd, state, wParam, lParam);
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(state.font);
-        case WM_VSCROLL:
-            return on_vscroll(hwnd, state, wParam);
-        case WM_MOUSEWHEEL:
-            return on_mouse_wheel(hwnd, state, wParam);
         case LB_ADDSTRING:
             return on_add_string(hwnd, state, lParam);
         case LB_INSERTSTRING:
@@ -448,6 +430,36 @@ LRESULT list_common(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wParam, LPA
             return on_item_from_point(hwnd, state, lParam);
         default:
             return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+// One dispatch line per message, as in every control's window procedure.
+LRESULT list_common(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_CREATE:
+            return on_create(hwnd, state);
+        case WM_NCDESTROY:
+            return destroy_control_state<ListBoxState>(hwnd, wParam, lParam);
+        case WM_PAINT:
+            return on_paint(hwnd, state);
+        case WM_ERASEBKGND:
+            return 1;  // painting fills the whole item area
+        case WM_SIZE:
+            return on_size(hwnd, state);
+        case WM_ENABLE:
+            return invalidate(hwnd);
+        case WM_SETFONT:
+            return on_set_font(hwnd, state, wParam, lParam);
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(state.font);
+        case WM_VSCROLL:
+            return on_vscroll(hwnd, state, wParam);
+        case WM_MOUSEWHEEL:
+            return on_mouse_wheel(hwnd, state, wParam);
+        default:
+            return list_message(hwnd, state, msg, wParam, lParam);
     }
 }
 
