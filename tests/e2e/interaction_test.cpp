@@ -81,7 +81,8 @@ protected:
     // that inverts every other pixel: over a white pane one of two neighbouring rows turns dark.
     bool wait_for_tracking_rect_at(int d) const {
         const auto [x, y] = at(d - 4, kPaneY);
-        return wait_until([&] { return x_->pixel(x, y) != kWhite || x_->pixel(x, y + 1) != kWhite; }, kStartLimitMs);
+        return wait_until([&, x = x, y = y] { return x_->pixel(x, y) != kWhite || x_->pixel(x, y + 1) != kWhite; },
+                          kStartLimitMs);
     }
 
     std::optional<XWindow> window_;

@@ -134,7 +134,7 @@ protected:
     // The menu opens over the header's top-left corner, which otherwise shows the main color.
     bool wait_for_system_menu(XWindow window) const {
         const auto [x, y] = client_point(window, 10, 10);
-        return wait_until([&] { return x_->pixel(x, y) != kDefaultMainColor; }, kStartLimitMs);
+        return wait_until([&, x = x, y = y] { return x_->pixel(x, y) != kDefaultMainColor; }, kStartLimitMs);
     }
     // Close is the last of its seven rows, below a separator: 146 pixels below the window's top.
     std::pair<int, int> system_menu_close_item(XWindow window) const {

@@ -100,7 +100,7 @@ TEST_F(DenseOutputTest, TheCloseButtonsDevicePositionClosesTheProgramWithCode0) 
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     x_->move_pointer(2 * x, 2 * y);
     wait_until(
-        [&] {
+        [&, x = x, y = y] {
             for (const View& v : weston_.views()) {
                 const int dx = x - v.rect.x, dy = y - v.rect.y;
                 if (v.role == "wl_pointer-cursor" && v.pid == program_.pid() && dx >= 0 && dy >= 0 &&
@@ -131,7 +131,7 @@ TEST_F(WaylandScaleTest, ThePointerOverTheWindowGrowsWithTheScale) {
         x_->move_pointer(window->rect.x + 120, window->rect.y + 160);
         Rect cursor;
         wait_until(
-            [&] {
+            [&, pixels = pixels] {
                 for (const View& v : weston_.views()) {
                     if (v.role == "wl_pointer-cursor" && v.pid == program_.pid()) cursor = v.rect;
                 }

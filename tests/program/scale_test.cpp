@@ -345,19 +345,22 @@ using HitParam = std::tuple<HitCase, double, bool>;
 class ScaledHitTest : public ProgramTest, public ::testing::WithParamInterface<HitParam> {};
 
 TEST_P(ScaledHitTest, ADevicePixelActsOnTheLogicalPixelItLiesIn) {
-    const auto& [c, scale, last] = GetParam();
+    // Named references rather than a structured binding: the steps' lambdas capture them.
+    const HitCase& c = std::get<0>(GetParam());
+    const double scale = std::get<1>(GetParam());
+    const bool last = std::get<2>(GetParam());
     g_seen = false;
     HWND top = NULL;
     std::vector<Step> steps;
     if (c.in_dialog) steps.push_back([](Screen& s) { s.key(VK_RETURN); });
-    steps.push_back([&, scale = scale, last = last](Screen& s) {
+    steps.push_back([&](Screen& s) {
         top = c.in_dialog ? Dialog() : g_hMainWnd;
         POINT at = DevicePoint(s, top, c.target(), scale, last);
         s.move_mouse(at.x, at.y);
         s.press(1);
     });
     if (c.drag_to_client_x > 0) {
-        steps.push_back([&, scale = scale](Screen& s) {
+        steps.push_back([&](Screen& s) {
             POINT at = DevicePoint(s, top, ScreenPoint(c.drag_to_client_x, kBandY), scale);
             s.move_mouse(at.x, at.y);
         });
