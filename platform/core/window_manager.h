@@ -61,12 +61,12 @@ QuitRecord quit_record();
 void invalidate(Window* window, const RECT* rect, bool erase, bool include_children);
 void invalidate_nonclient(Window* window);
 // Tells the desktop that the window is modal for its owner while its modal loop runs.
-void mark_modal(HWND window, bool modal);
+void mark_modal(HWND hwnd, bool modal);
 // The window's modal loop starts or ends: what assistive technologies are told as its modal state.
-void set_modal_loop(HWND window, bool running);
-// Names the control the popup `window` opens from (its rectangle in screen coordinates), for the
+void set_modal_loop(HWND hwnd, bool running);
+// Names the control the popup `hwnd` opens from (its rectangle in screen coordinates), for the
 // desktop to keep the popup beside when it next shows.
-void anchor_popup(HWND window, const RECT& control_on_screen);
+void anchor_popup(HWND hwnd, const RECT& control_on_screen);
 // Paints everything that is pending and presents the dirty parts of every top-level window.
 void paint_and_present_all();
 

@@ -30,7 +30,7 @@ std::vector<uint32_t> net_wm_icon(const std::vector<IconImage>& images);
 // The images of the icon, one per size (the first of each), plus the smaller standard sizes the
 // desktop shows (48, 32, 24, 16) that the icon lacks, each scaled down from the closest larger
 // image. Largest first.
-std::vector<IconImage> with_smaller_sizes(std::vector<IconImage> images);
+std::vector<IconImage> with_smaller_sizes(std::vector<IconImage> input);
 
 // WM_CLASS: the instance name then the class name, each ending in a NUL byte.
 std::string wm_class_value(const std::string& instance, const std::string& class_name);
