@@ -20,7 +20,7 @@ IconImage scaled_down(const IconImage& source, int size) {
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
                     const uint32_t p = source.argb[static_cast<size_t>(y) * source.width + x];
-                    const uint32_t pa = p >> 24;
+                    const uint64_t pa = p >> 24;  // wide, so the products below are too
                     a += pa;
                     r += ((p >> 16) & 0xFF) * pa;
                     g += ((p >> 8) & 0xFF) * pa;
