@@ -37,7 +37,7 @@ bool item_in_view(HWND list, int index) {
 
 // The list an object's selection is about: its own, or for a combo box the one it drops.
 HWND selection_list(AtkSelection* selection) {
-    const HWND hwnd = accessible_hwnd(ATK_OBJECT(selection));
+    HWND hwnd = accessible_hwnd(ATK_OBJECT(selection));
     return role_of_window(hwnd) == ATK_ROLE_COMBO_BOX ? list_of_combo(hwnd) : hwnd;
 }
 
@@ -50,7 +50,7 @@ gboolean clear_selection(AtkSelection*) {
 }
 
 AtkObject* ref_selection(AtkSelection* selection, gint i) {
-    const HWND list = selection_list(selection);
+    HWND list = selection_list(selection);
     AtkObject* item = i == 0 ? item_accessible(list, current_item(list)) : nullptr;
     return item ? ATK_OBJECT(g_object_ref(item)) : nullptr;
 }
@@ -121,7 +121,7 @@ RECT list_item_rect(HWND list, int index) {
 
 bool choose_list_item(HWND list, int index) {
     if (!list || index < 0 || index >= list_item_count(list) || !IsWindowEnabled(list)) return false;
-    if (const HWND combo = combo_of_list(list))
+    if (HWND combo = combo_of_list(list))
         return IsWindowEnabled(combo) && SendMessageA(combo, controls::kComboChoose, static_cast<WPARAM>(index), 0);
     const bool changed = index != current_item(list);
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);

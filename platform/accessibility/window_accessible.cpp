@@ -105,7 +105,7 @@ bool has_press(HWND hwnd) {
 }
 
 gboolean do_action(AtkAction* action, gint i) {
-    const HWND hwnd = hwnd_of(ATK_OBJECT(action));
+    HWND hwnd = hwnd_of(ATK_OBJECT(action));
     if (i != 0 || !has_press(hwnd) || !IsWindowEnabled(hwnd)) return FALSE;
     // Posted, so that a dialog the press opens runs its loop after the reply has gone out.
     if (role_of_window(hwnd) == ATK_ROLE_PUSH_BUTTON) return PostMessageA(hwnd, BM_CLICK, 0, 0);
@@ -126,7 +126,7 @@ void action_init(AtkActionIface* iface) {
 
 // --- Component: where the window is on the screen, in the display's pixels ---------------------
 void get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
-    const HWND hwnd = hwnd_of(ATK_OBJECT(component));
+    HWND hwnd = hwnd_of(ATK_OBJECT(component));
     const Window* window = window_from_handle(hwnd);
     AtkRectangle box{0, 0, 0, 0};
     if (window) box = device_extents(hwnd, window_rect_on_screen(window), coords);
@@ -205,7 +205,7 @@ AtkObject* window_ref_child(AtkObject* object, gint i) {
 gint window_get_index_in_parent(AtkObject* object) {
     const Window* window = window_from_handle(hwnd_of(object));
     if (!window) return -1;
-    if (const HWND combo = combo_of_list(window->handle)) return index_among_children(combo, window);
+    if (HWND combo = combo_of_list(window->handle)) return index_among_children(combo, window);
     if (window->parent) return index_among_children(window->parent->handle, window);
     const std::vector<Window*> tops = accessible_top_levels();
     for (size_t i = 0; i < tops.size(); ++i)
@@ -262,7 +262,7 @@ void accessible_text_replaced(AtkObject* object) {
 AtkObject* accessible_parent(HWND hwnd) {
     const Window* window = window_from_handle(hwnd);
     if (!window) return nullptr;
-    if (const HWND combo = combo_of_list(hwnd)) return accessible_for(combo);
+    if (HWND combo = combo_of_list(hwnd)) return accessible_for(combo);
     return window->parent ? accessible_for(window->parent->handle) : application_accessible();
 }
 

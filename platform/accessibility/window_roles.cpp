@@ -120,7 +120,7 @@ std::string name_of_window(HWND hwnd) {
     const Window* window = window_from_handle(hwnd);
     if (!window) return {};
     // A combo box's list is named as its combo box.
-    if (const HWND combo = combo_of_list(hwnd)) return name_of_window(combo);
+    if (HWND combo = combo_of_list(hwnd)) return name_of_window(combo);
     const AtkRole role = role_of_window(hwnd);
     // An edit's text is its value, not its name.
     if (role != ATK_ROLE_ENTRY && role != ATK_ROLE_COMBO_BOX && !window->text.empty())
@@ -131,7 +131,7 @@ std::string name_of_window(HWND hwnd) {
 }
 
 std::string description_of_window(HWND hwnd) {
-    if (const HWND combo = combo_of_list(hwnd)) return description_of_window(combo);
+    if (HWND combo = combo_of_list(hwnd)) return description_of_window(combo);
     const Window* window = window_from_handle(hwnd);
     if (!window || !window->parent || !takes_label_name(role_of_window(hwnd))) return {};
     const Window* heading = column_heading(window);

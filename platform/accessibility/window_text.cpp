@@ -81,7 +81,7 @@ gint get_n_selections(AtkText* text) {
 }
 
 gchar* get_selection(AtkText* text, gint i, gint* start, gint* end) {
-    const HWND hwnd = hwnd_of_text(text);
+    HWND hwnd = hwnd_of_text(text);
     selection_of(hwnd, *start, *end);
     if (i != 0 || *start == *end) return nullptr;
     return substring(text_of(hwnd), *start, *end);

@@ -68,7 +68,7 @@ LRESULT input_message(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // Assistive technologies hear of every change of a window's text.
 LRESULT set_text_and_tell(Window* w, LPARAM lParam) {
-    const HWND handle = w->handle;
+    HWND handle = w->handle;
     const LRESULT set = defproc::on_set_text(w, lParam);
     accessible_text_changed(handle);
     return set;
