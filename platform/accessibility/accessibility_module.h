@@ -26,7 +26,8 @@ namespace plat {
 struct AccessibilityModule {
     void (*start)();
     bool (*running)();
-#define PLAT_ACCESSIBLE_EVENT_FIELD(name, params, args) void(*name) params;
+// `params` is the parenthesised parameter list itself, so it cannot be wrapped again.
+#define PLAT_ACCESSIBLE_EVENT_FIELD(name, params, args) void(*name) params;  // NOLINT(bugprone-macro-parentheses)
     PLAT_ACCESSIBLE_EVENTS(PLAT_ACCESSIBLE_EVENT_FIELD)
 #undef PLAT_ACCESSIBLE_EVENT_FIELD
 };

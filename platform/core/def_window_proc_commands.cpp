@@ -130,7 +130,7 @@ LRESULT on_context_menu(Window* window, WPARAM wParam, LPARAM lParam) {
     if (window->is_child()) return send_message(window->parent, WM_CONTEXTMENU, wParam, lParam);
     if (lParam == -1) return 0;
     POINT at = input::unpack_point(lParam);
-    int hit = default_nc_hit_test(window, at);
+    const LRESULT hit = default_nc_hit_test(window, at);
     if (hit == HTCAPTION || hit == HTSYSMENU) open_system_menu_at(window, at);
     return 0;
 }
