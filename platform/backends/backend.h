@@ -170,6 +170,9 @@ public:
 
     // Copies the given rectangles (surface coordinates) of the window's pixels to the screen.
     virtual void present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) = 0;
+    // True when present() has the display fill the surface's solid areas (Surface::solid) itself,
+    // so that large fills need not be written into the surface's memory.
+    virtual bool fills_solid_areas() const { return false; }
 
     // Takes the next event without waiting. Returns false when there is none.
     virtual bool poll_event(Event& event) = 0;

@@ -229,10 +229,12 @@ void fit_surface(Window* w, bool keep_pixels) {
         return;
     }
     int copy_w = keep_pixels ? std::min(cx, s.width) : 0;
+    if (copy_w > 0) s.prepare(RECT{0, 0, copy_w, std::min(cy, s.height)});
     for (int y = 0; y < std::min(cy, keep_pixels ? s.height : 0); ++y) {
         std::copy_n(s.row(y), copy_w, pixels.data() + static_cast<size_t>(y) * cx);
     }
     s.pixels = std::move(pixels);
+    s.fills_unwritten = has_backend() && backend().fills_solid_areas();
     s.width = cx;
     s.height = cy;
     s.dirty.clear();

@@ -32,8 +32,9 @@ struct LentDc {
 std::map<HDC, LentDc> g_lent_dcs;  // DCs handed out by GetDC, GetWindowDC and BeginPaint
 Surface g_screen_copy;             // what a DC for the whole screen draws into: nothing shows
 
-SavedPixels save_pixels(const Surface& s, const RECT& r) {
+SavedPixels save_pixels(Surface& s, const RECT& r) {
     SavedPixels saved{r, {}};
+    s.prepare(r);
     for (int y = r.top; y < r.bottom; ++y)
         saved.pixels.insert(saved.pixels.end(), s.row(y) + r.left, s.row(y) + r.right);
     return saved;
@@ -44,7 +45,9 @@ void restore_pixels(Surface& s, const SavedPixels& saved) {
     int w = width_of(saved.rect);
     for (int y = saved.rect.top; y < saved.rect.bottom; ++y, from += w)
         std::copy_n(from, w, s.row(y) + saved.rect.left);
-    s.solid.forget(saved.rect);
+    std::vector<SolidAreas::Area> to_write;
+    s.solid.forget(saved.rect, to_write);
+    s.write_areas(to_write);
 }
 
 std::vector<SavedPixels> save_children(Window* w, Surface& s, const RECT& clip) {
@@ -243,6 +246,7 @@ void copy_screen(Surface& copy) {
         RECT on_screen = window_rect_on_screen(top);
         RECT surface = offset_rect(top->surface->bounds(), on_screen.left, on_screen.top);
         RECT shown = intersect_rects(intersect_rects(on_screen, surface), copy.bounds());
+        top->surface->prepare(offset_rect(shown, -on_screen.left, -on_screen.top));
         for (int y = shown.top; y < shown.bottom; ++y) {
             const uint32_t* from = top->surface->row(y - on_screen.top) + (shown.left - on_screen.left);
             std::copy_n(from, width_of(shown), copy.row(y) + shown.left);

@@ -137,6 +137,7 @@ const IconPixels& scaled_cached(Icon& icon, int width, int height) {
 // device size, so at a scale of 2 a 16-pixel caption icon is 32 device pixels downscaled from
 // the 48-pixel artwork rather than a 16-pixel image enlarged.
 void draw_icon(Canvas& canvas, POINT at, const IconPixels& image, bool blend) {
+    canvas.device_prepare(RECT{at.x, at.y, at.x + image.width, at.y + image.height});
     for (int j = 0; j < image.height; ++j) {
         for (int i = 0; i < image.width; ++i) {
             uint32_t p = image.argb[static_cast<size_t>(j) * image.width + i];
@@ -159,6 +160,7 @@ void draw_icon_uncached(Canvas& canvas, const RECT& device, const IconPixels& sr
     RECT shown = intersect(device, canvas.device_clip());
     double sx = static_cast<double>(src.width) / (int64_t{device.right} - device.left);
     double sy = static_cast<double>(src.height) / (int64_t{device.bottom} - device.top);
+    canvas.device_prepare(shown);
     for (int j = shown.top; j < shown.bottom; ++j) {
         for (int i = shown.left; i < shown.right; ++i) {
             uint32_t p = box_sample(src, i - device.left, j - device.top, sx, sy);

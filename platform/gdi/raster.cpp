@@ -81,6 +81,7 @@ bool Canvas::contains(int x, int y) const {
 
 uint32_t Canvas::get(int x, int y) const {
     RECT r = to_surface(RECT{x, y, clamped_add(x, 1), clamped_add(y, 1)});
+    surface_->prepare(r);
     return surface_->row(r.top)[r.left];
 }
 
@@ -92,6 +93,7 @@ void Canvas::set(int x, int y, uint32_t pixel) {
 
 void Canvas::invert_pixel(int x, int y) {
     RECT r = to_surface(RECT{x, y, clamped_add(x, 1), clamped_add(y, 1)});
+    surface_->prepare(r);
     for (int dy = r.top; dy < r.bottom; ++dy) {
         for (int dx = r.left; dx < r.right; ++dx)
             surface_->row(dy)[dx] ^= 0xFFFFFF;
@@ -104,6 +106,7 @@ bool Canvas::device_contains(int x, int y) const {
 
 void Canvas::device_xor_rect(const RECT& device) {
     RECT r = intersect(device, clip_);
+    if (!rect_empty(r)) surface_->prepare(r);
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* row = surface_->row(y);
         for (int x = r.left; x < r.right; ++x)
@@ -113,6 +116,7 @@ void Canvas::device_xor_rect(const RECT& device) {
 
 void Canvas::device_xor_alternate(const RECT& device, bool horizontal, int parity) {
     RECT r = intersect(device, clip_);
+    if (!rect_empty(r)) surface_->prepare(r);
     if (horizontal) {
         const int first = r.left + ((parity - r.left) & 1);
         for (int y = r.top; y < r.bottom; ++y) {
@@ -165,12 +169,28 @@ void Canvas::device_fill(const RECT& device, uint32_t pixel) {
             parts.swap(next);
         }
     }
+    std::vector<SolidAreas::Area> to_write;
     for (const RECT& part : parts) {
         next.clear();
         surface_->solid.uncovered(part, pixel, next);
-        for (const RECT& changed : next)
-            write_fill(changed, pixel);
-        surface_->solid.filled(part, pixel);
+        const bool unwritten = surface_->fills_unwritten &&
+                               int64_t{part.right - part.left} * (part.bottom - part.top) >= SolidAreas::kSmallest;
+        if (unwritten) {
+            for (const RECT& changed : next) {
+                surface_->dirty.add(changed);
+                surface_->painted += static_cast<uint64_t>(changed.right - changed.left) *
+                                     static_cast<uint64_t>(changed.bottom - changed.top);
+            }
+        } else {
+            // What an unwritten fill of the same color left here stays as it is below, and is
+            // known as written from now on.
+            surface_->prepare(part);
+            for (const RECT& changed : next)
+                write_fill(changed, pixel);
+        }
+        to_write.clear();
+        surface_->solid.filled(part, pixel, unwritten, to_write);
+        surface_->write_areas(to_write);
     }
 }
 
@@ -211,6 +231,11 @@ void Canvas::mark(const RECT& logical) {
 void Canvas::device_mark(const RECT& device) {
     RECT r = intersect(device, clip_);
     if (surface_ && !rect_empty(r)) surface_->drawn(r);
+}
+
+void Canvas::device_prepare(const RECT& device) {
+    RECT r = intersect(device, clip_);
+    if (surface_ && !rect_empty(r)) surface_->prepare(r);
 }
 
 void Canvas::mark_ink(const RECT& device) {

@@ -48,8 +48,11 @@ public:
     bool device_contains(int x, int y) const;
     void device_fill(const RECT& device, uint32_t pixel);  // clipped and marked
     void device_invert(const RECT& device);
-    void device_xor_rect(const RECT& device);                         // inverts inside the clip; the caller marks
-    void device_blend(int x, int y, uint32_t pixel, uint32_t alpha);  // alpha 0..255; no-op outside
+    void device_xor_rect(const RECT& device);  // inverts inside the clip; the caller marks
+    // alpha 0..255; no-op outside. The caller prepares the pixels it blends into first.
+    void device_blend(int x, int y, uint32_t pixel, uint32_t alpha);
+    // Before pixels of `device` are read: writes what unwritten fills left there (Surface::prepare).
+    void device_prepare(const RECT& device);
     void device_mark(const RECT& device);
     // Inverts the columns (horizontal) or rows of `device` whose index has the parity of
     // `parity`: every other one. Inside the clip; the caller marks.

@@ -27,9 +27,7 @@ bool worth_merging(const RECT& a, const RECT& b) {
     return united <= kSmallUnion || united <= 3 * covered;
 }
 
-// Fills smaller than this are not remembered: the bevels and lines of controls would only cut
-// the large areas into pieces.
-constexpr int64_t kSmallestSolid = 4096;
+constexpr int64_t kSmallestSolid = SolidAreas::kSmallest;
 constexpr size_t kMaxSolidAreas = 32;
 
 }  // namespace
@@ -66,8 +64,8 @@ bool SolidAreas::split(const RECT& r, std::vector<Area>& solid, std::vector<RECT
     std::vector<RECT> left{r}, next;
     for (const Area& a : areas_) {
         const RECT part = intersect_rects(a.rect, r);
-        if (area_of(part) < kSmallestSolid) continue;
-        solid.push_back(Area{part, a.pixel});
+        if (is_empty_rect(part) || (!a.unwritten && area_of(part) < kSmallestSolid)) continue;
+        solid.push_back(Area{part, a.pixel, a.unwritten});
         next.clear();
         for (const RECT& piece : left)
             subtract_rect(piece, part, next);
@@ -81,11 +79,26 @@ bool SolidAreas::split(const RECT& r, std::vector<Area>& solid, std::vector<RECT
     return true;
 }
 
-void SolidAreas::keep(const Area& a) {
-    if (area_of(a.rect) >= kSmallestSolid) areas_.push_back(a);
+void SolidAreas::unwritten_parts(const RECT& r, std::vector<Area>& out) const {
+    for (const Area& a : areas_) {
+        const RECT part = intersect_rects(a.rect, r);
+        if (a.unwritten && !is_empty_rect(part)) out.push_back(Area{part, a.pixel, true});
+    }
 }
 
-void SolidAreas::forget(const RECT& r) {
+bool SolidAreas::any_unwritten() const {
+    return std::any_of(areas_.begin(), areas_.end(), [](const Area& a) { return a.unwritten; });
+}
+
+void SolidAreas::keep(const Area& a, std::vector<Area>& to_write) {
+    if (area_of(a.rect) >= kSmallestSolid) {
+        areas_.push_back(a);
+    } else if (a.unwritten && !is_empty_rect(a.rect)) {
+        to_write.push_back(a);
+    }
+}
+
+void SolidAreas::forget(const RECT& r, std::vector<Area>& to_write) {
     const bool touches_any = std::any_of(areas_.begin(), areas_.end(),
                                          [&](const Area& a) { return !is_empty_rect(intersect_rects(a.rect, r)); });
     if (!touches_any) return;
@@ -96,18 +109,68 @@ void SolidAreas::forget(const RECT& r) {
         pieces.clear();
         subtract_rect(a.rect, r, pieces);
         for (const RECT& p : pieces)
-            keep(Area{p, a.pixel});
+            keep(Area{p, a.pixel, a.unwritten}, to_write);
     }
 }
 
-void SolidAreas::filled(const RECT& r, uint32_t pixel) {
-    forget(r);
-    keep(Area{r, pixel});
+void SolidAreas::take_unwritten(const RECT& r, std::vector<Area>& to_write) {
+    std::vector<Area> before;
+    before.swap(areas_);
+    std::vector<RECT> pieces;
+    for (const Area& a : before) {
+        const RECT part = intersect_rects(a.rect, r);
+        if (!a.unwritten || is_empty_rect(part)) {
+            areas_.push_back(a);
+            continue;
+        }
+        to_write.push_back(Area{part, a.pixel, true});
+        keep(Area{part, a.pixel, false}, to_write);
+        pieces.clear();
+        subtract_rect(a.rect, part, pieces);
+        for (const RECT& p : pieces)
+            keep(Area{p, a.pixel, true}, to_write);
+    }
+    // A cut may leave more areas than are kept: the smallest are written and dropped.
+    if (areas_.size() <= kMaxSolidAreas) return;
+    std::sort(areas_.begin(), areas_.end(),
+              [](const Area& a, const Area& b) { return area_of(a.rect) > area_of(b.rect); });
+    for (size_t i = kMaxSolidAreas; i < areas_.size(); ++i)
+        if (areas_[i].unwritten) to_write.push_back(areas_[i]);
+    areas_.resize(kMaxSolidAreas);
+}
+
+void SolidAreas::filled(const RECT& r, uint32_t pixel, bool unwritten, std::vector<Area>& to_write) {
+    forget(r, to_write);
+    keep(Area{r, pixel, unwritten}, to_write);
     if (areas_.size() <= kMaxSolidAreas) return;
     // The smallest go first: they save the least.
     std::sort(areas_.begin(), areas_.end(),
               [](const Area& a, const Area& b) { return area_of(a.rect) > area_of(b.rect); });
+    for (size_t i = kMaxSolidAreas; i < areas_.size(); ++i)
+        if (areas_[i].unwritten) to_write.push_back(areas_[i]);
     areas_.resize(kMaxSolidAreas);
+}
+
+void Surface::drawn(const RECT& r) {
+    dirty.add(r);
+    std::vector<SolidAreas::Area> to_write;
+    solid.forget(r, to_write);
+    write_areas(to_write);
+    painted += static_cast<uint64_t>(r.right - r.left) * static_cast<uint64_t>(r.bottom - r.top);
+}
+
+void Surface::write_unwritten(const RECT& r) {
+    std::vector<SolidAreas::Area> to_write;
+    solid.take_unwritten(intersect_rects(r, bounds()), to_write);
+    write_areas(to_write);
+}
+
+void Surface::write_areas(const std::vector<SolidAreas::Area>& areas) {
+    for (const SolidAreas::Area& a : areas) {
+        const RECT r = intersect_rects(a.rect, bounds());
+        for (LONG y = r.top; y < r.bottom; ++y)
+            std::fill(row(static_cast<int>(y)) + r.left, row(static_cast<int>(y)) + r.right, a.pixel);
+    }
 }
 
 void DirtyList::add(const RECT& rect) {

@@ -18,6 +18,7 @@ void blit_glyph(Canvas& canvas, const Glyph& glyph, int pen_x, int baseline, uin
     // Text placed at the far ends of the coordinate range runs off them, not around them.
     int left = clamped_add(pen_x, glyph.left);
     int top = clamped_sub(baseline, glyph.top);
+    canvas.device_prepare(RECT{left, top, clamped_add(left, glyph.width), clamped_add(top, glyph.rows)});
     for (int y = 0; y < glyph.rows; ++y) {
         const uint8_t* row = glyph.coverage.data() + static_cast<size_t>(y) * glyph.width;
         for (int x = 0; x < glyph.width; ++x)

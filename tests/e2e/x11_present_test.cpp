@@ -31,6 +31,7 @@ struct PresentCase {
     std::vector<RECT> rects;
     bool shared;                    // the server reads the surface's own memory
     std::vector<RECT> filled = {};  // filled in one color each after the pattern, as a pane's paint
+    bool unwritten = false;         // the fills only recorded, their memory left with the pattern
 };
 
 const PresentCase kCases[] = {
@@ -48,6 +49,21 @@ const PresentCase kCases[] = {
     {"maximised_strip_across_a_fill", 1600, 1000, {{500, 0, 900, 1000}}, false, {{0, 100, 1600, 800}}},
     {"shared_window_with_a_filled_pane", 800, 600, {{0, 0, 800, 600}}, true, {{10, 40, 600, 560}}},
     {"small_popup_filled", 120, 300, {{0, 0, 120, 300}}, false, {{2, 2, 118, 298}}},
+    {"maximised_panes_unwritten",
+     1600,
+     1000,
+     {{0, 0, 1600, 1000}},
+     false,
+     {{4, 80, 700, 900}, {704, 80, 1596, 900}},
+     true},
+    {"maximised_column_across_unwritten_panes",
+     1600,
+     1000,
+     {{698, 0, 706, 1000}, {0, 899, 1600, 901}},
+     false,
+     {{4, 80, 700, 900}, {704, 80, 1596, 900}},
+     true},
+    {"shared_window_unwritten_pane", 800, 600, {{0, 0, 800, 600}}, true, {{10, 40, 600, 560}}, true},
 };
 
 void PrintTo(const PresentCase& c, std::ostream* out) {
@@ -124,14 +140,19 @@ TEST_P(PresenterTest, EveryRectangleArrivesWhole) {
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
                 s.row(y)[x] = pattern(x, y, round);
+        std::vector<plat::SolidAreas::Area> to_write;
         for (size_t i = 0; i < c.filled.size(); ++i) {
             const RECT& f = c.filled[i];
             const uint32_t color = pattern(static_cast<int>(i), 0, round);
-            for (LONG y = f.top; y < f.bottom; ++y)
-                std::fill(s.row(y) + f.left, s.row(y) + f.right, color);
-            s.solid.filled(f, color);
+            if (!c.unwritten) {
+                for (LONG y = f.top; y < f.bottom; ++y)
+                    std::fill(s.row(y) + f.left, s.row(y) + f.right, color);
+            }
+            s.solid.filled(f, color, c.unwritten, to_write);
         }
         presenter.present(s, c.rects);
+        // What the window must show: the fills, also where the memory never had them.
+        s.prepare(s.bounds());
         for (const RECT& r : c.rects)
             EXPECT_EQ(wrong_pixels(s, r), 0) << "round " << round << ", rectangle " << r.left << "," << r.top;
     }

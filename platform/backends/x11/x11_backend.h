@@ -73,6 +73,7 @@ public:
     void set_modal(SurfaceId id, bool modal) override;
 
     void present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) override;
+    bool fills_solid_areas() const override { return true; }
 
     bool poll_event(Event& event) override;
     bool wait_event(Event& event, int timeout_ms) override;

@@ -109,10 +109,22 @@ void Presenter::take_next_half() {
 // What a fill left in one color the server fills again itself: a maximised window is mostly its
 // panes and background, and its pixels then need not travel, nor be copied on either side.
 void Presenter::present(const Surface& pixels, const std::vector<RECT>& rects) {
-    std::vector<SolidAreas::Area> solid;
+    std::vector<SolidAreas::Area> solid, over;
     std::vector<RECT> images;
-    for (const RECT& r : clip_rects(rects, pixels.width, pixels.height))
-        if (!pixels.solid.split(r, solid, images, kMostImagePieces)) images.push_back(r);
+    for (const RECT& r : clip_rects(rects, pixels.width, pixels.height)) {
+        if (pixels.solid.split(r, solid, images, kMostImagePieces)) continue;
+        // Too many pieces: the whole rectangle goes, and what of it was never written is filled
+        // over it afterwards.
+        images.push_back(r);
+        pixels.solid.unwritten_parts(r, over);
+    }
+    present_images(pixels, solid, images);
+    fill_solid(over);
+    if (!over.empty()) xcb_flush(c_);
+}
+
+void Presenter::present_images(const Surface& pixels, std::vector<SolidAreas::Area>& solid,
+                               const std::vector<RECT>& images) {
     fill_solid(solid);
     // The layer's own memory is shared with the server: only the rectangles travel.
     const uint32_t shared = SharedPixels::instance().segment_of(pixels.pixels.data());

@@ -43,6 +43,7 @@ private:
     void take_next_half();
     // The server takes an image only at an offset of whole words: each half starts on 64 bytes.
     size_t half_bytes() const { return capacity_ / 2 / 64 * 64; }
+    void present_images(const Surface& pixels, std::vector<SolidAreas::Area>& solid, const std::vector<RECT>& images);
     void fill_solid(std::vector<SolidAreas::Area>& parts);
     void put_shm(const Surface& pixels, const std::vector<RECT>& rects);
     void put_band(const Surface& pixels, const RECT& band);

@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,10 +100,12 @@ class SolidSplitTest : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(SolidSplitTest, LargeSolidPartsAndTheRestCoverTheRectangleOnce) {
     const SplitCase& c = GetParam();
     SolidAreas solid;
+    std::vector<SolidAreas::Area> to_write;
     for (const auto& [r, pixel] : c.fills)
-        solid.filled(r, pixel);
+        solid.filled(r, pixel, false, to_write);
     for (const RECT& r : c.drawn_after)
-        solid.forget(r);
+        solid.forget(r, to_write);
+    EXPECT_TRUE(to_write.empty());
     std::vector<SolidAreas::Area> parts;
     std::vector<RECT> rest;
     ASSERT_TRUE(solid.split(c.presented, parts, rest, 128));
@@ -139,14 +143,97 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolidSplitTest, ::testing::ValuesIn(kSplitCases)
 
 TEST(SolidSplit, TooManyPiecesLeaveTheRectangleWhole) {
     SolidAreas solid;
-    solid.filled(RECT{0, 0, 1000, 1000}, 0xffffff);
+    std::vector<SolidAreas::Area> to_write;
+    solid.filled(RECT{0, 0, 1000, 1000}, 0xffffff, false, to_write);
     for (int i = 0; i < 8; ++i)
-        solid.forget(RECT{100 * i + 10, 100 * i + 10, 100 * i + 12, 100 * i + 12});
+        solid.forget(RECT{100 * i + 10, 100 * i + 10, 100 * i + 12, 100 * i + 12}, to_write);
     std::vector<SolidAreas::Area> parts;
     std::vector<RECT> rest;
     EXPECT_FALSE(solid.split(RECT{0, 0, 1000, 1000}, parts, rest, 4));
     EXPECT_TRUE(parts.empty());
     EXPECT_TRUE(rest.empty());
+}
+
+// On a surface whose display fills its solid areas, large fills are only recorded: whatever is
+// drawn over them, read from them or cut out of them must see the pixels a written fill leaves.
+// Each scene is painted on such a surface and on an ordinary one, both starting from the same
+// memory, and once the first has written what is left unwritten the two must be equal.
+struct UnwrittenScene {
+    const char* name;
+    void (*paint)(HDC dc);
+};
+
+void fill(HDC dc, RECT r, COLORREF c) {
+    HBRUSH brush = CreateSolidBrush(c);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+const UnwrittenScene kUnwrittenScenes[] = {
+    {"PanesWithTextFocusAndInversion",
+     [](HDC dc) {
+         fill(dc, {0, 0, 600, 400}, RGB(236, 233, 216));
+         fill(dc, {4, 80, 150, 320}, RGB(255, 255, 255));
+         fill(dc, {154, 80, 596, 320}, RGB(255, 255, 255));
+         SetBkMode(dc, TRANSPARENT);
+         TextOutA(dc, 200, 100, "Text over an unwritten pane", 27);
+         RECT focus{100, 150, 300, 200};
+         DrawFocusRect(dc, &focus);
+         RECT strip{148, 80, 156, 320};
+         InvertRect(dc, &strip);
+     }},
+    {"ManyPixelsCutALargeFill",
+     [](HDC dc) {
+         fill(dc, {0, 0, 600, 400}, RGB(10, 20, 30));
+         for (int i = 0; i < 60; ++i)
+             SetPixel(dc, (i * 37) % 600, (i * 53) % 400, RGB(200, 0, 0));
+     }},
+    {"SameColorSmallFillThenRead",
+     [](HDC dc) {
+         fill(dc, {0, 0, 600, 400}, RGB(255, 255, 255));
+         fill(dc, {10, 10, 30, 30}, RGB(255, 255, 255));
+         const COLORREF seen = GetPixel(dc, 20, 20);
+         fill(dc, {40, 10, 60, 30}, seen == RGB(255, 255, 255) ? RGB(0, 128, 0) : RGB(128, 0, 0));
+         RECT inside{5, 5, 35, 35};
+         InvertRect(dc, &inside);
+     }},
+    {"OverlappingFillsOfManyColors",
+     [](HDC dc) {
+         for (int i = 0; i < 40; ++i)
+             fill(dc, {i * 13, i * 7, i * 13 + 120, i * 7 + 90}, RGB(i * 6, 255 - i * 6, 90));
+         RECT all{0, 0, 600, 400};
+         DrawFocusRect(dc, &all);
+     }},
+};
+
+class UnwrittenFillTest : public ::testing::TestWithParam<UnwrittenScene> {};
+
+TEST_P(UnwrittenFillTest, ShowsWhatAWrittenFillWouldOnceWritten) {
+    testing_gdi::MemoryDc written(600, 400, RGB(1, 2, 3)), unwritten(600, 400, RGB(1, 2, 3));
+    unwritten.surface.fills_unwritten = true;
+    GetParam().paint(written.dc);
+    GetParam().paint(unwritten.dc);
+    unwritten.surface.prepare(unwritten.surface.bounds());
+    EXPECT_FALSE(unwritten.surface.solid.any_unwritten());
+    int differ = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x)
+            differ += written.at(x, y) != unwritten.at(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, UnwrittenFillTest, ::testing::ValuesIn(kUnwrittenScenes),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// What makes the difference: the large fill is left unwritten until something needs its pixels.
+TEST(UnwrittenFill, LeavesTheMemoryAloneUntilItIsRead) {
+    testing_gdi::MemoryDc dc(600, 400, RGB(1, 2, 3));
+    dc.surface.fills_unwritten = true;
+    fill(dc.dc, {0, 0, 600, 400}, RGB(255, 255, 255));
+    EXPECT_EQ(dc.at(300, 200), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(dc.dc, 300, 200), RGB(255, 255, 255));
+    EXPECT_EQ(dc.at(300, 200), RGB(255, 255, 255));
+    EXPECT_EQ(dc.at(10, 10), RGB(1, 2, 3)) << "only what was read is written";
 }
 
 TEST(Surface, ResizeSetsSizeAndMarksEverythingDirty) {
