@@ -1,13 +1,17 @@
 // The X11 backend's selections against another client on an X server of the test's own: what
 // the program owns goes out in every target and in parts when it is large, what another client
 // owns comes in (also in parts, also as STRING only), and an owner that never answers costs a
-// bounded wait during which other events are still handled.
+// bounded wait during which other events are still handled. A transfer in parts to a requestor
+// that goes away or stops taking parts is dropped; one from an owner that never finishes ends
+// the paste empty.
 #include <poll.h>
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -76,7 +80,10 @@ std::string read_property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t proper
 // Another program on the same display, on a connection and a thread of its own.
 class Peer {
 public:
-    enum class Answer { Utf8, StringOnly, Incr, Never };
+    enum class Answer { Utf8, StringOnly, Incr, Never, Trickle };
+    // Where a requestor leaves a transfer: its window destroyed at once after asking, after the
+    // answer said INCR, after the first part; or its window kept and no part taken.
+    enum class Leave { OnAsking, OnIncrStart, AfterFirstPart, Stalling };
 
     explicit Peer(const std::string& display) : c_(xcb_connect(display.c_str(), nullptr)) {
         window_ = make_window(c_);
@@ -137,6 +144,19 @@ public:
         return "no answer";
     }
 
+    // Asks for the selection in a window of its own and leaves the transfer as `when` says.
+    void abandon(Selection s, xcb_atom_t target, Leave when) {
+        const xcb_window_t w = make_window(c_);
+        xcb_convert_selection(c_, w, atom(s), target, property_, XCB_CURRENT_TIME);
+        if (when != Leave::OnAsking && wait_for_event(XCB_SELECTION_NOTIFY, w) && when == Leave::AfterFirstPart) {
+            xcb_delete_property(c_, w, property_);  // asks for the first part
+            xcb_flush(c_);
+            wait_for_event(XCB_PROPERTY_NOTIFY, w, XCB_PROPERTY_NEW_VALUE);
+        }
+        if (when != Leave::Stalling) xcb_destroy_window(c_, w);
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+
     // Sends a client message to `window`, as a window manager would.
     void poke(xcb_window_t window) {
         xcb_client_message_event_t m{};
@@ -149,11 +169,28 @@ public:
     }
 
 private:
+    // Waits for an event of `type` about `window` (a PropertyNotify of the peer's property in
+    // `state`).
+    bool wait_for_event(uint8_t type, xcb_window_t window, int state = -1) {
+        xcb_flush(c_);
+        for (EventPtr e; (e = next_event(c_, 5000));) {
+            if ((e->response_type & 0x7F) != type) continue;
+            if (type == XCB_SELECTION_NOTIFY &&
+                reinterpret_cast<xcb_selection_notify_event_t*>(e.get())->requestor == window)
+                return true;
+            const auto* n = reinterpret_cast<xcb_property_notify_event_t*>(e.get());
+            if (type == XCB_PROPERTY_NOTIFY && n->window == window && n->atom == property_ && n->state == state)
+                return true;
+        }
+        return false;
+    }
+
     void serve(const xcb_generic_event_t& e, const std::string& text, Answer how) {
         if ((e.response_type & 0x7F) != XCB_SELECTION_REQUEST || how == Answer::Never) return;
         const auto& r = reinterpret_cast<const xcb_selection_request_event_t&>(e);
         const bool ok = r.target == (how == Answer::StringOnly ? static_cast<xcb_atom_t>(XCB_ATOM_STRING) : utf8_);
-        if (ok && how == Answer::Incr) {
+        const bool in_parts = how == Answer::Incr || how == Answer::Trickle;
+        if (ok && in_parts) {
             send_in_parts(r, text);
         } else if (ok) {
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, r.property, r.target, 8,
@@ -169,6 +206,7 @@ private:
         xcb_send_event(c_, 0, r.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
         xcb_flush(c_);
         if (ok && how == Answer::Incr) continue_parts(r, text);
+        if (ok && how == Answer::Trickle) trickle(r);
     }
 
     void send_in_parts(const xcb_selection_request_event_t& r, const std::string& text) {
@@ -197,6 +235,20 @@ private:
         }
     }
 
+    // A part of one byte every 50 ms, until the peer stops.
+    void trickle(const xcb_selection_request_event_t& r) {
+        while (serving_) {
+            EventPtr e = next_event(c_, 50);
+            const auto* n = reinterpret_cast<xcb_property_notify_event_t*>(e.get());
+            if (!e || (e->response_type & 0x7F) != XCB_PROPERTY_NOTIFY || n->window != r.requestor ||
+                n->atom != r.property || n->state != XCB_PROPERTY_DELETE)
+                continue;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, r.property, r.target, 8, 1, "7");
+            xcb_flush(c_);
+        }
+    }
+
     xcb_connection_t* c_;
     xcb_window_t window_ = 0;
     xcb_atom_t clipboard_ = 0, utf8_ = 0, incr_ = 0, property_ = 0;
@@ -216,7 +268,7 @@ protected:
         ASSERT_FALSE(xcb_connection_has_error(c_));
         atoms_ = plat::x11::intern_atoms(c_);
         owner_ = make_window(c_);
-        clipboard_ = std::make_unique<Clipboard>(c_, atoms_, owner_);
+        clipboard_ = std::make_unique<Clipboard>(c_, atoms_, owner_, nullptr, test_clock);
         clipboard_->on_other_event(
             [this](const xcb_generic_event_t* e) { other_events_.push_back(e->response_type & 0x7F); });
         peer_ = std::make_unique<Peer>(server_.display());
@@ -250,6 +302,16 @@ protected:
         return answer;
     }
 
+    // Hands the program's events to the clipboard until `done` or 5 s have passed; true if done.
+    bool pump_until(const std::function<bool()>& done) {
+        for (int waited = 0; waited < 5000 && !done(); waited += 10)
+            if (EventPtr e = next_event(c_, 10)) clipboard_->handle_event(e.get());
+        return done();
+    }
+
+    static uint32_t test_clock() { return now_; }
+
+    static inline uint32_t now_ = 1000;  // the clipboard's clock, moved by the tests
     plat::x11::Atoms atoms_;
     e2e::XvfbServer server_;
     xcb_connection_t* c_ = nullptr;
@@ -258,6 +320,13 @@ protected:
     std::unique_ptr<Peer> peer_;
     std::vector<uint8_t> other_events_;
 };
+
+std::string big_text() {
+    std::string big(3 * Clipboard::kIncrChunk + 123, 'x');
+    for (size_t i = 0; i < big.size(); i += 997)
+        big[i] = static_cast<char>('a' + i % 26);  // a misplaced part shows
+    return big;
+}
 
 TEST_F(ClipboardTest, OwnTextGoesToOtherClientsInEveryTarget) {
     clipboard_->set_text("caf\xC3\xA9 \xE2\x98\x83", XCB_CURRENT_TIME);
@@ -278,9 +347,7 @@ TEST_F(ClipboardTest, PrimaryAndClipboardHoldTheirOwnTexts) {
 }
 
 TEST_F(ClipboardTest, LargeOwnTextGoesOutInPartsAndArrivesWhole) {
-    std::string big(3 * Clipboard::kIncrChunk + 123, 'x');
-    for (size_t i = 0; i < big.size(); i += 997)
-        big[i] = static_cast<char>('a' + i % 26);  // a misplaced part shows
+    const std::string big = big_text();
     clipboard_->set_text(big, XCB_CURRENT_TIME);
     xcb_atom_t type = 0;
     int parts = 0;
@@ -288,6 +355,66 @@ TEST_F(ClipboardTest, LargeOwnTextGoesOutInPartsAndArrivesWhole) {
     EXPECT_EQ(received.size(), big.size());
     EXPECT_TRUE(received == big);
     EXPECT_EQ(parts, 4);
+}
+
+struct Abandoned {
+    const char* name;
+    Peer::Leave when;
+};
+
+void PrintTo(const Abandoned& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClipboardAbandonedTest : public ClipboardTest, public ::testing::WithParamInterface<Abandoned> {};
+
+// The requestor's window goes in the middle of a transfer in parts: the transfer and its copy of
+// the text go too (BadWindow answers to what was sent to it included), and the next one works.
+TEST_P(ClipboardAbandonedTest, TransferToAVanishedRequestorIsDropped) {
+    const std::string big = big_text();
+    clipboard_->set_text(big, XCB_CURRENT_TIME);
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    std::atomic<bool> left{false};
+    std::thread requestor([&] {
+        peer_->abandon(Selection::Clipboard, atoms_.UTF8_STRING, GetParam().when);
+        left = true;
+    });
+    size_t most = 0;
+    const bool dropped = pump_until([&] {
+        most = std::max(most, clipboard_->transfers());
+        return left && most > 0 && clipboard_->transfers() == 0;
+    });
+    requestor.join();
+    EXPECT_TRUE(dropped) << clipboard_->transfers() << " transfers stay after " << most;
+    EXPECT_TRUE(peer_request(Selection::Clipboard, atoms_.UTF8_STRING) == big) << "the next transfer failed";
+    EXPECT_EQ(clipboard_->transfers(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requestors, ClipboardAbandonedTest,
+                         ::testing::Values(Abandoned{"GoneOnAsking", Peer::Leave::OnAsking},
+                                           Abandoned{"GoneOnTheIncrStart", Peer::Leave::OnIncrStart},
+                                           Abandoned{"GoneAfterTheFirstPart", Peer::Leave::AfterFirstPart}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A requestor that keeps its window but takes no part: the wait wakes by the stall limit and the
+// transfer is dropped then, not before.
+TEST_F(ClipboardTest, TransferThatStallsIsDroppedAfterTheLimit) {
+    clipboard_->set_text(big_text(), XCB_CURRENT_TIME);
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    std::thread requestor([&] { peer_->abandon(Selection::Clipboard, atoms_.UTF8_STRING, Peer::Leave::Stalling); });
+    const bool started = pump_until([&] { return clipboard_->transfers() == 1; });
+    requestor.join();
+    ASSERT_TRUE(started);
+    now_ += 1000;
+    std::vector<pollfd> fds;
+    int timeout = -1;
+    clipboard_->prepare(fds, timeout);
+    EXPECT_EQ(timeout, Clipboard::kStallLimitMs - 1000);
+    clipboard_->dispatch(fds);
+    EXPECT_EQ(clipboard_->transfers(), 1u) << "dropped before its time";
+    now_ += Clipboard::kStallLimitMs;
+    clipboard_->dispatch(fds);
+    EXPECT_EQ(clipboard_->transfers(), 0u);
 }
 
 struct Incoming {
@@ -324,6 +451,13 @@ TEST_F(ClipboardTest, SilentOwnerEndsThePasteEmptyWhileOtherEventsGoOn) {
     peer_->poke(owner_);
     EXPECT_EQ(clipboard_->text(Selection::Clipboard), "");
     EXPECT_EQ(std::count(other_events_.begin(), other_events_.end(), XCB_CLIENT_MESSAGE), 1);
+}
+
+// The owner sends part after part and never the closing empty one: the paste ends empty by its
+// limit rather than with what came, or never.
+TEST_F(ClipboardTest, OwnerThatNeverFinishesEndsThePasteEmpty) {
+    peer_->own(Selection::Clipboard, "", Peer::Answer::Trickle);
+    EXPECT_EQ(clipboard_->text(Selection::Clipboard), "");
 }
 
 TEST_F(ClipboardTest, OwnTextStaysUntilAnotherClientTakesTheSelection) {

@@ -1,5 +1,7 @@
 // What a person does with the program on a Wayland desktop: the window and its first frame, the
 // divider, the dialog and its lists, typed values, the clipboard and the ways to close.
+#include <dirent.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -17,6 +19,17 @@ constexpr int kPaneY = 300;                                    // a row through 
 constexpr int kColorButtonX = 432 + 125, kButtonY = 516 + 13;  // centres of the buttons
 constexpr int kCloseButtonX = 692 + 40;
 constexpr int kFieldHeight = 21;  // a combo box's field
+
+// The descriptors a process has open now.
+size_t open_descriptors(pid_t pid) {
+    size_t count = 0;
+    if (DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str())) {
+        while (readdir(dir))
+            ++count;
+        closedir(dir);
+    }
+    return count;
+}
 
 class ScenarioTest : public WaylandTest {
 protected:
@@ -89,6 +102,16 @@ protected:
     }
 
     Exit wait_for_exit() { return program_.wait(kExitLimitMs); }
+
+    // Starts the misbehaving clipboard client in `role` and waits until it has done its part.
+    void start_clipboard_client(Program& client, const std::string& role, const std::string& text = "") {
+        Program::Environment env = weston_.session_environment();
+        env["E2E_CLIPBOARD_ROLE"] = role;
+        env["E2E_CLIPBOARD_TEXT"] = text;
+        ASSERT_TRUE(client.start(E2E_CLIPBOARD_CLIENT, env));
+        ASSERT_TRUE(wait_until([&] { return client.stderr_text().find("ready") != std::string::npos; }, kStartLimitMs))
+            << role << ": " << client.stderr_text();
+    }
 
     std::optional<View> window_;
     std::optional<View> dialog_;  // the dialog open_dialog() opened
@@ -209,6 +232,45 @@ TEST_F(ScenarioTest, AnotherClientPastesWhatTheProgramCopied) {
     std::string pasted;
     EXPECT_TRUE(wait_until([&] { return (pasted = weston_.run_client("wl-paste -n")) == "236"; }, kStartLimitMs))
         << "wl-paste read \"" << pasted << "\" " << shot();
+}
+
+// A client that asks for the program's copy and never reads it (its pipe is full from the
+// start) holds up neither the program nor the client that pastes after it, and its pipe is
+// closed once it has gone.
+TEST_F(ScenarioTest, ClientThatNeverReadsTheCopyHoldsUpNothing) {
+    ASSERT_NO_FATAL_FAILURE(open_dialog());
+    ASSERT_NO_FATAL_FAILURE(select_box_text(45, 55));
+    ASSERT_TRUE(x_->chord({"Control_L", "c"}));
+    std::string pasted;
+    ASSERT_TRUE(wait_until([&] { return (pasted = weston_.run_client("wl-paste -n")) == "236"; }, kStartLimitMs))
+        << "wl-paste read \"" << pasted << "\" " << shot();
+    const size_t before = open_descriptors(program_.pid());
+    Program reader;
+    ASSERT_NO_FATAL_FAILURE(start_clipboard_client(reader, "stuck-reader"));
+    EXPECT_TRUE(wait_until([&] { return open_descriptors(program_.pid()) > before; }, kStartLimitMs))
+        << "the program holds no pipe for the reader";
+    EXPECT_EQ(weston_.run_client("wl-paste -n"), "236") << "the next client to paste";
+    ASSERT_NO_FATAL_FAILURE(type_into_box(140, 55, "77"));
+    ASSERT_NO_FATAL_FAILURE(submit_by_return());
+    const Rgb changed{77, 255, 255};
+    EXPECT_EQ(wait_at(100, kPaneY, changed), changed) << "the program stopped answering " << shot();
+    reader.kill_now();
+    EXPECT_TRUE(wait_until([&] { return open_descriptors(program_.pid()) <= before; }, kStartLimitMs))
+        << "the reader's pipe stayed open";
+}
+
+// An owner that sends part of its text and never ends it: the paste gives up with nothing rather
+// than with the part, and the box keeps its selection for the key typed next.
+TEST_F(ScenarioTest, PasteFromAnOwnerThatNeverFinishesPastesNothing) {
+    ASSERT_NO_FATAL_FAILURE(open_dialog());
+    Program owner;
+    ASSERT_NO_FATAL_FAILURE(start_clipboard_client(owner, "stalling-owner", "99"));
+    ASSERT_NO_FATAL_FAILURE(select_box_text(140, 55));
+    ASSERT_TRUE(x_->chord({"Control_L", "v"}));
+    ASSERT_TRUE(x_->tap({"7"}));
+    ASSERT_NO_FATAL_FAILURE(submit_by_return());
+    const Rgb changed{7, 255, 255};
+    EXPECT_EQ(wait_at(100, kPaneY, changed), changed) << shot();
 }
 
 // The caption drag is the compositor's interactive move: the window goes where the pointer takes

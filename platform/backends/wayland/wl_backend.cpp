@@ -208,7 +208,7 @@ WaylandBackend::WaylandBackend() {
             w->update_scale();
     };
     input_ = std::make_unique<wl::Input>(c_, [this](wl_surface* s) { return resolve(s); });
-    clipboard_ = std::make_unique<wl::Clipboard>(c_);
+    clipboard_ = std::make_unique<wl::Clipboard>(c_, *this);
 }
 
 void WaylandBackend::on_global(uint32_t name, const char* interface, uint32_t version) {

@@ -5,24 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <csignal>
 
 namespace plat::wl {
 namespace {
 
-constexpr int kReadLimitMs = 1000;  // an owner that never answers costs a paste at most this
+// A paste waits at most this long for the owner's next bytes, and this long for all of them: an
+// owner that never answers, or that sends slowly for ever, costs it no more.
+constexpr int kAnswerLimitMs = 1000;
+constexpr int kPasteLimitMs = 5000;
 // The text types we offer and accept, best first.
 constexpr const char* kTextTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "STRING", "TEXT"};
-
-void write_all(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n <= 0 && errno != EINTR) return;
-        if (n > 0) done += static_cast<size_t>(n);
-    }
-}
 
 }  // namespace
 
@@ -111,14 +105,11 @@ void Clipboard::on_selection(wl_data_offer* offer) {
 }
 
 void Clipboard::on_send(const char*, int fd) {
-    // A reader that goes away early must not end the program with SIGPIPE.
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &previous);
-    write_all(fd, own_text_);
-    sigaction(SIGPIPE, &previous, nullptr);
-    close(fd);
+    if (!own_text_) {
+        close(fd);
+        return;
+    }
+    writer_.send(fd, own_text_);
 }
 
 void Clipboard::on_cancelled(wl_data_source* source) {
@@ -128,7 +119,7 @@ void Clipboard::on_cancelled(wl_data_source* source) {
 
 void Clipboard::set_text(const std::string& utf8) {
     if (!device_) return;
-    own_text_ = utf8;
+    own_text_ = std::make_shared<const std::string>(utf8);
     if (source_) wl_data_source_destroy(source_);
     source_ = wl_data_device_manager_create_data_source(c_.globals.data_device_manager);
     wl_data_source_add_listener(source_, &kSourceListener, this);
@@ -148,32 +139,44 @@ std::string Clipboard::read_offer(const Offer& offer) {
     wl_data_offer_receive(offer.offer, type, fds[1]);
     close(fds[1]);
     wl_display_flush(c_.globals.display);
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadLimitMs);
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        // The display is watched for its end alone: a compositor that dies while another client
-        // is still writing ends the program now, not when the text is in.
-        pollfd p[2] = {{fds[0], POLLIN, 0}, {wl_display_get_fd(c_.globals.display), 0, 0}};
-        if (left.count() <= 0 || poll(p, 2, static_cast<int>(left.count())) <= 0) break;
-        if (p[1].revents & (POLLHUP | POLLERR)) {
-            close(fds[0]);
-            connection_lost();
-        }
-        char chunk[4096];
-        const ssize_t n = read(fds[0], chunk, sizeof chunk);
-        if (n <= 0) break;
-        text.append(chunk, static_cast<size_t>(n));
-    }
+    std::string text = read_all(fds[0]);
     close(fds[0]);
     return text;
+}
+
+// The whole text once its owner has closed the pipe. Nothing when the owner keeps it waiting
+// too long or the read fails: the part that came is not what was copied.
+std::string Clipboard::read_all(int fd) {
+    using namespace std::chrono;
+    std::string text;
+    const auto deadline = steady_clock::now() + milliseconds(kPasteLimitMs);
+    for (;;) {
+        const auto left =
+            std::min(milliseconds(kAnswerLimitMs), duration_cast<milliseconds>(deadline - steady_clock::now()));
+        if (left.count() <= 0) return {};
+        // The display is watched for its end alone: a compositor that dies while another client
+        // is still writing ends the program now, not when the text is in.
+        pollfd p[2] = {{fd, POLLIN, 0}, {wl_display_get_fd(c_.globals.display), 0, 0}};
+        const int ready = poll(p, 2, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return {};
+        if (p[1].revents & (POLLHUP | POLLERR)) {
+            close(fd);
+            connection_lost();
+        }
+        char chunk[64 * 1024];
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {};
+        if (n == 0) return text;
+        text.append(chunk, static_cast<size_t>(n));
+    }
 }
 
 std::string Clipboard::text() {
     // Our own selection is read without a trip through the compositor, which would deadlock:
     // we would be waiting for ourselves to write.
-    if (source_) return own_text_;
+    if (source_) return own_text_ ? *own_text_ : std::string();
     const Offer* offer = selection_ ? find(selection_) : nullptr;
     return offer ? read_offer(*offer) : std::string();
 }

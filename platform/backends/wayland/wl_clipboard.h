@@ -1,19 +1,24 @@
 // The clipboard through wl_data_device: copying offers our text to every client, pasting reads
-// the current selection's text from whichever client owns it (ourselves included).
+// the current selection's text from whichever client owns it (ourselves included). Neither way
+// can hang the program: the text goes out from the event loop's wait (see PipeWriter), and a
+// paste waits for the owner a bounded time.
 #pragma once
 
 #include <wayland-client.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "backends/wayland/wl_connection.h"
+#include "backends/wayland/wl_pipe_writer.h"
 
 namespace plat::wl {
 
 class Clipboard {
 public:
-    explicit Clipboard(Connection& connection) : c_(connection) {}
+    // `waits`: the backend whose event loop sends the text to the clients that paste it.
+    Clipboard(Connection& connection, Backend& waits) : c_(connection), writer_(connection.clock, &waits) {}
     ~Clipboard();
     Clipboard(const Clipboard&) = delete;
     Clipboard& operator=(const Clipboard&) = delete;
@@ -37,13 +42,15 @@ private:
     Offer* find(wl_data_offer* offer);
     void drop(wl_data_offer* offer);
     std::string read_offer(const Offer& offer);
+    std::string read_all(int fd);
 
     Connection& c_;
     wl_data_device* device_ = nullptr;
-    std::vector<Offer> offers_;           // introduced by the compositor, not yet a selection or gone
-    wl_data_offer* selection_ = nullptr;  // the clipboard's current content, null when empty
-    wl_data_source* source_ = nullptr;    // our own content while we own the clipboard
-    std::string own_text_;
+    std::vector<Offer> offers_;                    // introduced by the compositor, not yet a selection or gone
+    wl_data_offer* selection_ = nullptr;           // the clipboard's current content, null when empty
+    wl_data_source* source_ = nullptr;             // our own content while we own the clipboard
+    std::shared_ptr<const std::string> own_text_;  // shared with the sends still under way
+    PipeWriter writer_;
 };
 
 }  // namespace plat::wl

@@ -155,7 +155,7 @@ bool X11Backend::open(std::string& error) {
     }
     cursors_ = std::make_unique<Cursors>(c_, screen_);
     set_cursor_scale(cursor_scale_);
-    clipboard_ = std::make_unique<Clipboard>(c_, atoms_, leader_);
+    clipboard_ = std::make_unique<Clipboard>(c_, atoms_, leader_, this);
     // A paste that waits for another program still keeps the windows' state current.
     clipboard_->on_other_event([this](const xcb_generic_event_t* event) { handle(event); });
     flush();

@@ -101,9 +101,10 @@ bool X11Backend::wait_event(Event& event, int timeout_ms) {
 
 void X11Backend::handle(const xcb_generic_event_t* event) {
     const uint8_t type = event->response_type & 0x7F;
+    // The clipboard's errors are about the windows of clients it answers.
+    if (clipboard_->handle_event(event)) return;
     if (type == 0) return on_error(reinterpret_cast<const xcb_generic_error_t*>(event));
     if (keyboard_ok_ && type == keyboard_.event_base()) return keyboard_.handle_xkb_event(event);
-    if (clipboard_->handle_event(event)) return;
     if (display_.handle_event(event, randr_event_base_)) {
         push(event_for(EventType::DisplayChanged, 0, now_ms()));
         return;
