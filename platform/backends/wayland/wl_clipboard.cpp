@@ -112,9 +112,12 @@ void Clipboard::on_send(const char*, int fd) {
     writer_.send(fd, own_text_);
 }
 
+// Another client took the clipboard: our copy is needed only by the sends still under way.
 void Clipboard::on_cancelled(wl_data_source* source) {
     wl_data_source_destroy(source);
-    if (source == source_) source_ = nullptr;
+    if (source != source_) return;
+    source_ = nullptr;
+    own_text_.reset();
 }
 
 void Clipboard::set_text(const std::string& utf8) {
