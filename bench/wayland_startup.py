@@ -4,7 +4,9 @@
 Start-up is the time from the fork until the process has committed its first frame and ended: the
 program ends after its first complete frame when PLAT_EXIT_AFTER_FIRST_FRAME=1 is set, and the
 reference (bench/reference/wayland_minimal.c, a bare wl_shm client) ends right after committing its
-one 800 x 600 buffer. Peak memory is each process's own VmHWM, read from /proc/PID/status in a
+one 800 x 600 buffer. The second reference (bench/reference/wayland_text.cpp) is the floor of the
+program's own libraries: the same client linked with all of them, drawing one line of text with
+the program's caption face. Peak memory is each process's own VmHWM, read from /proc/PID/status in a
 second run in which it stays up: once weston's scene graph shows its window and a moment has passed,
 the figure is read and the process is killed (the rusage of an ended child would count the memory
 of the Python process it was forked from).
@@ -87,6 +89,7 @@ def main():
         fail("weston is not installed (Debian package weston)")
     program = os.path.join(args.build_dir, "src", "vandrell")
     reference = os.path.join(args.build_dir, "bench", "wayland_minimal")
+    text_reference = os.path.join(args.build_dir, "bench", "wayland_text")
     runtime = tempfile.mkdtemp(prefix="vandrell-bench-")
     weston = start_weston(runtime)
     try:
@@ -94,7 +97,8 @@ def main():
         env.pop("DISPLAY", None)
         env.pop("PLAT_BACKEND", None)
         rows = [("vandrell", [program], dict(env, PLAT_EXIT_AFTER_FIRST_FRAME="1"), [program]),
-                ("minimal wl_shm client", [reference], env, [reference, "--stay"])]
+                ("minimal wl_shm client", [reference], env, [reference, "--stay"]),
+                ("same libraries, one text", [text_reference], env, [text_reference, "--stay"])]
 
         def measure(row):
             _, command, command_env, staying = row
@@ -109,6 +113,7 @@ def main():
         weston.wait()
         shutil.rmtree(runtime, ignore_errors=True)
     ours, floor = medians["vandrell"], medians["minimal wl_shm client"]
+    libraries = medians["same libraries, one text"]
     print(f"weston headless, {args.runs} interleaved rounds, medians")
     for name, (ms, mb) in medians.items():
         print(f"  {name:24s} start-up to first committed frame {ms:7.1f} ms   peak RSS {mb:5.1f} MB")
@@ -116,6 +121,9 @@ def main():
         print(f"  {'':24s} resident then: {anon:4.1f} MB heap and stacks, {files:4.1f} MB mapped files (libraries, "
               f"fonts), {shared:4.1f} MB shared window buffers")
     print(f"  ratio: start-up {ours[0] / floor[0]:.2f} x, peak memory {ours[1] / floor[1]:.2f} x (goal <= 1.2 x each)")
+    print(f"  the libraries' floor against the minimal client: start-up {libraries[0] / floor[0]:.2f} x, peak memory "
+          f"{libraries[1] / floor[1]:.2f} x; the program against that floor: {ours[0] / libraries[0]:.2f} x, "
+          f"{ours[1] / libraries[1]:.2f} x")
     print(f"  idle after the first frame, {args.idle_seconds:.0f} s: {ticks} CPU ticks, {switches} context switches")
 
 
