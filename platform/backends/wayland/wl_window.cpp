@@ -479,8 +479,10 @@ bool WlWindow::take_unminimized() {
     return was;
 }
 
+// A compositor refuses a move of a surface it has not configured yet, as a protocol error that
+// ends the connection; until then the caption drag is left to the window manager's own loop.
 bool WlWindow::begin_move(uint32_t serial) {
-    if (!toplevel_ || !c_.globals.seat || !serial) return false;
+    if (!toplevel_ || !configured_ || !c_.globals.seat || !serial) return false;
     xdg_toplevel_move(toplevel_, c_.globals.seat, serial);
     return true;
 }
