@@ -34,11 +34,12 @@ void invert_dotted(Canvas& canvas, const RECT& device_side, bool horizontal, int
     int from = horizontal ? side.left : side.top, to = horizontal ? side.right : side.bottom;
     int shift = horizontal ? origin.x : origin.y;
     int l = scale.to_logical(from);
-    // At scale 1 a dot is one pixel: the divider's tracking rectangle inverts hundreds of them
-    // on every pointer motion, and a clipped rectangle per dot cost most of the drag's time.
-    if (scale.is_identity()) {
-        bool first_on = ((static_cast<unsigned>(l - shift) + static_cast<unsigned>(across)) & 1) == 0;
-        canvas.device_xor_alternate(side, horizontal, first_on ? from : from + 1);
+    // At a whole scale a dot is a block of scale x scale pixels, at 1 a single pixel: the
+    // divider's tracking rectangle inverts hundreds of them on every pointer motion, and a
+    // clipped rectangle per dot cost most of the drag's time.
+    if (scale.units() % DeviceScale::kUnit == 0) {
+        const bool first_on = ((static_cast<unsigned>(l - shift) + static_cast<unsigned>(across)) & 1) == 0;
+        canvas.device_xor_dashes(side, horizontal, scale.to_device(first_on ? l : l + 1), scale.to_device(1));
         canvas.device_mark(side);
         return;
     }

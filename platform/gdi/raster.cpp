@@ -114,33 +114,48 @@ void Canvas::device_xor_rect(const RECT& device) {
     }
 }
 
-void Canvas::device_xor_alternate(const RECT& device, bool horizontal, int parity) {
-    RECT r = intersect(device, clip_);
-    if (!rect_empty(r)) surface_->prepare(r);
+namespace {
+
+// Where the dash that reaches `from` starts: at or before it, a whole number of periods from `on_start`.
+int dash_start(int from, int on_start, int period) {
+    const int into = (from - on_start) % period;
+    return from - (into < 0 ? into + period : into);
+}
+
+}  // namespace
+
+void Canvas::device_xor_dashes(const RECT& device, bool horizontal, int on_start, int dash) {
+    const RECT r = intersect(device, clip_);
+    if (rect_empty(r) || dash <= 0) return;
+    surface_->prepare(r);
+    const int period = 2 * dash;
     if (horizontal) {
-        const int first = r.left + ((parity - r.left) & 1);
+        const int first = dash_start(r.left, on_start, period);
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* row = surface_->row(y);
-            for (int x = first; x < r.right; x += 2)
-                row[x] ^= 0xFFFFFF;
+            for (int x = first; x < r.right; x += period) {
+                for (int i = std::max<int>(x, r.left); i < std::min<int>(x + dash, r.right); ++i)
+                    row[i] ^= 0xFFFFFF;
+            }
         }
         return;
     }
-    // A tracking rectangle's sides are hundreds of rows of a pixel or two: step a pointer down
+    // A tracking rectangle's sides are hundreds of rows of a line or two: step a pointer down
     // them rather than work out each row.
-    const int first = r.top + ((parity - r.top) & 1);
-    if (first >= r.bottom) return;
     const int span = r.right - r.left;
-    const ptrdiff_t step = 2 * static_cast<ptrdiff_t>(surface_->width);
-    uint32_t* row = surface_->row(first) + r.left;
-    if (span == 1) {  // scale 1: no inner loop for the compiler to prepare on every row
-        for (int y = first; y < r.bottom; y += 2, row += step)
+    const ptrdiff_t width = surface_->width;
+    for (int top = dash_start(r.top, on_start, period); top < r.bottom; top += period) {
+        const int from = std::max<int>(top, r.top), to = std::min<int>(top + dash, r.bottom);
+        if (from >= to) continue;  // the dash before the first row ends above it
+        uint32_t* row = surface_->row(from) + r.left;
+        if (dash == 1 && span == 1) {  // scale 1: no inner loop for the compiler to prepare on every row
             *row ^= 0xFFFFFF;
-        return;
-    }
-    for (int y = first; y < r.bottom; y += 2, row += step) {
-        for (int x = 0; x < span; ++x)
-            row[x] ^= 0xFFFFFF;
+            continue;
+        }
+        for (int y = from; y < to; ++y, row += width) {
+            for (int x = 0; x < span; ++x)
+                row[x] ^= 0xFFFFFF;
+        }
     }
 }
 

@@ -54,9 +54,10 @@ public:
     // Before pixels of `device` are read: writes what unwritten fills left there (Surface::prepare).
     void device_prepare(const RECT& device);
     void device_mark(const RECT& device);
-    // Inverts the columns (horizontal) or rows of `device` whose index has the parity of
-    // `parity`: every other one. Inside the clip; the caller marks.
-    void device_xor_alternate(const RECT& device, bool horizontal, int parity);
+    // Inverts dashes of `dash` columns (horizontal) or rows of `device` with gaps as wide between
+    // them, one of which starts at `on_start`: with a dash of 1, every other column or row.
+    // Inside the clip; the caller marks.
+    void device_xor_dashes(const RECT& device, bool horizontal, int on_start, int dash);
     // Marks where text or an icon was drawn, and tells the ink observer.
     void mark_ink(const RECT& device);
     RECT device_clip() const { return clip_; }

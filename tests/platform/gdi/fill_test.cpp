@@ -207,6 +207,59 @@ std::string DottedClipName(const ::testing::TestParamInfo<DottedClipCase>& param
 
 INSTANTIATE_TEST_SUITE_P(Cases, DottedClipTest, ::testing::ValuesIn(kDottedClipCases), DottedClipName);
 
+// At a whole scale each dot is the block of device pixels its logical pixel covers: the border
+// is the one of scale 1 enlarged, whatever the DC's origin and clip, and a second call restores
+// every pixel.
+struct ScaledFocusCase {
+    const char* name;
+    int scale;
+    POINT origin;  // logical surface coordinates of the DC's (0, 0)
+    RECT clip;     // logical surface coordinates
+    RECT rect;     // DC coordinates
+};
+
+const ScaledFocusCase kScaledFocusCases[] = {
+    {"two_whole_surface", 2, {0, 0}, {0, 0, 24, 24}, {1, 2, 17, 15}},
+    {"two_tall_tracker", 2, {0, 0}, {0, 0, 24, 24}, {5, 1, 11, 23}},
+    {"two_odd_origin_and_clip", 2, {3, 1}, {2, 5, 19, 21}, {-2, 0, 15, 17}},
+    {"three_odd_origin", 3, {1, 2}, {0, 0, 24, 24}, {0, 1, 9, 20}},
+    {"four_cut_by_the_clip", 4, {0, 0}, {1, 0, 20, 18}, {2, 1, 22, 23}},
+};
+
+class ScaledFocusRectTest : public GdiTest, public ::testing::WithParamInterface<ScaledFocusCase> {};
+
+TEST_P(ScaledFocusRectTest, IsTheOneScaleBorderEnlarged) {
+    const ScaledFocusCase& c = GetParam();
+    MemoryDc one(24, 24, plat::testing_gdi::kPaper, c.origin, c.clip);
+    paint_pattern(one);
+    const plat::PixelVector one_before = one.surface.pixels;
+    ASSERT_TRUE(DrawFocusRect(one.dc, &c.rect));
+    const int k = c.scale;
+    MemoryDc scaled(24 * k, 24 * k, plat::testing_gdi::kPaper, c.origin, c.clip);
+    scaled.surface.scale = DeviceScale::from_factor(k);
+    paint_pattern(scaled);
+    const plat::PixelVector before = scaled.surface.pixels;
+    ASSERT_TRUE(DrawFocusRect(scaled.dc, &c.rect));
+    int differing = 0;
+    for (int y = 0; y < 24 * k && differing < 5; ++y) {
+        for (int x = 0; x < 24 * k; ++x) {
+            const size_t i = static_cast<size_t>(y) * 24 * k + x, j = static_cast<size_t>(y / k) * 24 + x / k;
+            const bool dot = one.surface.pixels[j] != one_before[j];
+            if (scaled.surface.pixels[i] == (dot ? before[i] ^ 0xFFFFFF : before[i])) continue;
+            ADD_FAILURE() << "device " << x << "," << y << (dot ? " not inverted" : " inverted");
+            ++differing;
+        }
+    }
+    ASSERT_TRUE(DrawFocusRect(scaled.dc, &c.rect));
+    EXPECT_EQ(scaled.surface.pixels, before);
+}
+
+std::string ScaledFocusName(const ::testing::TestParamInfo<ScaledFocusCase>& param) {
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScaledFocusRectTest, ::testing::ValuesIn(kScaledFocusCases), ScaledFocusName);
+
 TEST_F(GdiTest, FocusRectStaysInsideTheClip) {
     MemoryDc m(20, 20, RGB(255, 255, 255), POINT{0, 0}, RECT{0, 0, 10, 20});
     RECT r{2, 2, 18, 18};
