@@ -15,16 +15,22 @@ int64_t area_of(const RECT& r) {
     return int64_t{r.right - r.left} * (r.bottom - r.top);
 }
 
-// True when the two rectangles overlap or share an edge and their union is small or not much more
-// than what they cover: the sides of a focus rectangle go as one, while a thin strip that touches
-// a wide band (a pane's edge under the header) stays apart, or presenting the union would send
-// most of a window that did not change.
-bool worth_merging(const RECT& a, const RECT& b) {
+// True when the two rectangles overlap or share an edge and their union is small (`small_union`
+// device pixels) or not much more than what they cover: the sides of a focus rectangle go as one,
+// while a thin strip that touches a wide band (a pane's edge under the header) stays apart, or
+// presenting the union would send most of a window that did not change.
+bool worth_merging(const RECT& a, const RECT& b, int64_t small_union) {
     if (!(a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom)) return false;
-    constexpr int64_t kSmallUnion = 64 * 64;
     const int64_t covered = area_of(a) + area_of(b) - area_of(intersect_rects(a, b));
     const int64_t united = area_of(union_rects(a, b));
-    return united <= kSmallUnion || united <= 3 * covered;
+    return united <= small_union || united <= 3 * covered;
+}
+
+// 64 x 64 logical pixels: at scale 2 the divider's tracking rectangle, 6 x 406 logical pixels,
+// is 12 x 812 device pixels, and each of its four sides would go on its own.
+int64_t small_union(const DeviceScale& scale) {
+    const SIZE s = scale.to_device(SIZE{64, 64});
+    return int64_t{s.cx} * s.cy;
 }
 
 constexpr int64_t kSmallestSolid = SolidAreas::kSmallest;
@@ -152,7 +158,7 @@ void SolidAreas::filled(const RECT& r, uint32_t pixel, bool unwritten, std::vect
 }
 
 void Surface::drawn(const RECT& r) {
-    dirty.add(r);
+    dirty.add(r, scale);
     std::vector<SolidAreas::Area> to_write;
     solid.forget(r, to_write);
     write_areas(to_write);
@@ -173,14 +179,15 @@ void Surface::write_areas(const std::vector<SolidAreas::Area>& areas) {
     }
 }
 
-void DirtyList::add(const RECT& rect) {
+void DirtyList::add(const RECT& rect, const DeviceScale& scale) {
     if (is_empty_rect(rect)) return;
+    const int64_t small = small_union(scale);
     RECT merged = rect;
     // A union can reach rectangles the new one did not touch, so keep absorbing until stable.
     for (bool grew = true; grew;) {
         grew = false;
         for (size_t i = 0; i < rects_.size(); ++i) {
-            if (!worth_merging(rects_[i], merged)) continue;
+            if (!worth_merging(rects_[i], merged, small)) continue;
             merged = union_rects(rects_[i], merged);
             rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
             grew = true;

@@ -15,7 +15,9 @@ namespace plat {
 // Rectangles touched since the last present, merged as they come in so the list stays short.
 class DirtyList {
 public:
-    void add(const RECT& rect);  // ignores empty rectangles
+    // Ignores empty rectangles. On a surface of `scale` the device rectangles merge as their
+    // logical ones would, so a dense screen presents the same pieces as a normal one.
+    void add(const RECT& rect, const DeviceScale& scale = DeviceScale());
     void clear() { rects_.clear(); }
     bool empty() const { return rects_.empty(); }
     const std::vector<RECT>& rects() const { return rects_; }

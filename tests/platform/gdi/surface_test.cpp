@@ -53,6 +53,26 @@ INSTANTIATE_TEST_SUITE_P(
                       DirtyCase{"NotClippedHere", {{-5, -5, 3, 3}}, {{-5, -5, 3, 3}}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The four sides of a frame 6 x 406 logical pixels large (the divider's tracking rectangle) go as
+// one rectangle at every scale, as at 1; two far apart frames stay two.
+TEST(DirtyList, SidesOfAThinFrameMergeAtEveryScale) {
+    for (double factor : {1.0, 1.5, 2.0, 3.0}) {
+        const DeviceScale scale = DeviceScale::from_factor(factor);
+        DirtyList list;
+        for (int left : {100, 300}) {
+            const RECT frame = scale.to_device(RECT{left, 80, left + 6, 486});
+            const int line = scale.line_width();
+            list.add(RECT{frame.left, frame.top, frame.right, frame.top + line}, scale);
+            list.add(RECT{frame.left, frame.bottom - line, frame.right, frame.bottom}, scale);
+            list.add(RECT{frame.left, frame.top + line, frame.left + line, frame.bottom - line}, scale);
+            list.add(RECT{frame.right - line, frame.top + line, frame.right, frame.bottom - line}, scale);
+        }
+        ASSERT_EQ(list.rects().size(), 2u) << "at " << factor;
+        EXPECT_TRUE(same_rect(list.rects()[0], scale.to_device(RECT{100, 80, 106, 486}))) << "at " << factor;
+        EXPECT_TRUE(same_rect(list.rects()[1], scale.to_device(RECT{300, 80, 306, 486}))) << "at " << factor;
+    }
+}
+
 TEST(DirtyList, ManyScatteredRectanglesCollapseToTheirBounds) {
     DirtyList list;
     for (int i = 0; i < 40; ++i)
