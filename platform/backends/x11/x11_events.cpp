@@ -85,6 +85,9 @@ bool X11Backend::wait_event(Event& event, int timeout_ms) {
     for (;;) {
         flush();
         if (poll_event(event)) return true;
+        // Reading the events may have asked for something that gives the layer no event back
+        // (the focus a window takes when it maps): it must reach the server before the wait.
+        flush();
         int left = -1;
         if (timeout_ms >= 0) {
             const uint32_t spent = now_ms() - start;
