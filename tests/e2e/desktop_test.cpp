@@ -193,6 +193,18 @@ TEST_P(DesktopTest, DialogIsTheOwnersModalDialog) {
     EXPECT_FALSE(x_->icon_sizes(*dialog).empty()) << "the dialog has no icon";
 }
 
+// The server keeps no copy of what another window hid: the program puts it back when told,
+// long after it presented its first frame.
+TEST_P(DesktopTest, WhatAnotherWindowCoveredShowsAgainWhenItGoes) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto [x, y] = client_point(*window_, kPaneGapX, kPaneY);
+    const XWindow cover = x_->cover(Rect{x - 40, y - 40, 80, 80});
+    const Rgb black{0, 0, 0};
+    ASSERT_EQ(wait_for_pixel(x, y, black), black) << shot();
+    x_->destroy_window(cover);
+    EXPECT_EQ(wait_for_pixel(x, y, kDefaultMainColor), kDefaultMainColor) << shot();
+}
+
 TEST_P(DesktopTest, PasteTakesTheClipboardOfAnotherClient) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(offer_selection(display_, "clipboard", "123"));

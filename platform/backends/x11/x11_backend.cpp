@@ -7,6 +7,7 @@
 #include <xcb/shm.h>
 #include "backends/x11/x11_xkb.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -189,6 +190,9 @@ void X11Backend::present(SurfaceId id, const Surface& pixels, const std::vector<
     TopLevel* w = find(id);
     if (!w || rects.empty() || !w->mapped) return;
     if (!w->presenter) w->presenter = std::make_unique<Presenter>(c_, w->id, gc_, format_, shm_);
+    const RECT whole = pixels.bounds();
+    if (std::any_of(rects.begin(), rects.end(), [&](const RECT& r) { return EqualRect(&r, &whole); }))
+        w->whole_present_mark = xcb_no_operation(c_).sequence;
     w->presenter->present(pixels, rects);
     check_connection();
 }

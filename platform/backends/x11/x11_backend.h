@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backends/backend.h"
@@ -42,6 +43,9 @@ struct TopLevel {
     xcb_window_t parent = XCB_WINDOW_NONE;  // the root, or a window manager's frame
     xcb_cursor_t cursor = XCB_CURSOR_NONE;
     std::unique_ptr<Presenter> presenter;
+    // The sequence number of a request sent just before the latest present of the whole surface:
+    // what the server exposed before it read that request is drawn over already.
+    std::optional<uint32_t> whole_present_mark;
 };
 
 class X11Backend final : public Backend {

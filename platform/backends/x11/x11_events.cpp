@@ -14,6 +14,14 @@
 namespace plat::x11 {
 namespace {
 
+// Whether a present of the whole surface reached the server after the event numbered `sequence`
+// was made. A window's first frame is sent right after its map, before the exposure the map
+// makes comes back: presenting it again would send every pixel twice, on a dense screen the
+// largest part of the start-up. Sequence numbers wrap; the difference does not.
+bool drawn_over_since(const TopLevel& w, uint32_t sequence) {
+    return w.whole_present_mark && static_cast<int32_t>(sequence - *w.whole_present_mark) < 0;
+}
+
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
@@ -115,7 +123,9 @@ void X11Backend::handle(const xcb_generic_event_t* event) {
     switch (type) {
         case XCB_EXPOSE: {
             const auto* e = reinterpret_cast<const xcb_expose_event_t*>(event);
-            if (e->count == 0 && find(e->window)) push(event_for(EventType::Exposed, e->window, now_ms()));
+            const TopLevel* w = find(e->window);
+            if (e->count == 0 && w && !drawn_over_since(*w, event->full_sequence))
+                push(event_for(EventType::Exposed, e->window, now_ms()));
             return;
         }
         case XCB_CONFIGURE_NOTIFY:

@@ -107,6 +107,19 @@ XWindow XSession::map_own_window() {
     return w;
 }
 
+XWindow XSession::cover(const Rect& area) {
+    Display* d = dpy(display_);
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = BlackPixel(d, DefaultScreen(d));
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), area.x, area.y, static_cast<unsigned>(area.width),
+                                   static_cast<unsigned>(area.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, w);
+    sync();
+    return w;
+}
+
 void XSession::iconify(XWindow window) {
     Display* d = dpy(display_);
     XIconifyWindow(d, window, DefaultScreen(d));

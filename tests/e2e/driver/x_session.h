@@ -89,6 +89,9 @@ public:
     void destroy_window(XWindow window);
     // Makes and maps a small top-level window of this session's own, for probing the manager.
     XWindow map_own_window();
+    // Lays a black window that no manager takes over `area` of the screen, as a menu or a
+    // tooltip of another program does; destroy_window takes it away.
+    XWindow cover(const Rect& area);
     // Asks the window manager to minimise the window, as a pager or task bar does (WM_CHANGE_STATE).
     void iconify(XWindow window);
     // Moves a window as another client may (xdotool windowmove).
