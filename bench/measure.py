@@ -27,11 +27,16 @@ def parse_arguments(runs, idle_seconds):
 
 
 def start_xvfb(screen="1024x768x24"):
+    """A private Xvfb that, like a desktop's server, lives through every run. Without -noreset it
+    resets each time the probe of a run goes and leaves it without clients, and at each reset it
+    forks xkbcomp: the fork marks all of the server's memory copy-on-write, so the next run's first
+    writes into the framebuffer fault a page at a time, a cost that grows with the window and that
+    a real display never has between two programs' start-ups."""
     for number in range(90, 140):
         if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
             continue
         display = f":{number}"
-        server = subprocess.Popen(["Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp"],
+        server = subprocess.Popen(["Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(100):
             if os.path.exists(f"/tmp/.X11-unix/X{number}"):
