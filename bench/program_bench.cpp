@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -60,10 +61,14 @@ void BM_FillRectClient(benchmark::State& state) {
 }
 BENCHMARK(BM_FillRectClient)->Unit(benchmark::kMicrosecond);
 
-// The platform is reset outside the timed part: only WinMain's own work is counted.
+// The platform is reset outside the timed part: only WinMain's own work is counted. The memory
+// the last run freed goes back to the kernel first, as a process starts with none: otherwise a
+// surface that fits the heap (800 x 600 at scale 1) would find its pages already faulted in and
+// written, while a larger one (scale 2) gets a mapping of its own, fresh each run.
 void StartUp(benchmark::State& state, double scale) {
     for ([[maybe_unused]] auto _ : state) {
         plat::testing::reset_platform(AtScale(scale));
+        malloc_trim(0);
         Clock::time_point start = Clock::now();
         RunToFirstIdle();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
