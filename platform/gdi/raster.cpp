@@ -129,10 +129,18 @@ void Canvas::device_xor_dashes(const RECT& device, bool horizontal, int on_start
     if (rect_empty(r) || dash <= 0) return;
     surface_->prepare(r);
     const int period = 2 * dash;
+    const int from = horizontal ? r.left : r.top, to = horizontal ? r.right : r.bottom;
+    int first = dash_start(from, on_start, period);
+    if (first + dash <= from) first += period;  // the dash before the first pixel ends ahead of it
+    if (first >= to) return;
     if (horizontal) {
-        const int first = dash_start(r.left, on_start, period);
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* row = surface_->row(y);
+            if (dash == 1) {  // scale 1: every other pixel
+                for (int x = first; x < r.right; x += 2)
+                    row[x] ^= 0xFFFFFF;
+                continue;
+            }
             for (int x = first; x < r.right; x += period) {
                 for (int i = std::max<int>(x, r.left); i < std::min<int>(x + dash, r.right); ++i)
                     row[i] ^= 0xFFFFFF;
@@ -144,15 +152,21 @@ void Canvas::device_xor_dashes(const RECT& device, bool horizontal, int on_start
     // them rather than work out each row.
     const int span = r.right - r.left;
     const ptrdiff_t width = surface_->width;
-    for (int top = dash_start(r.top, on_start, period); top < r.bottom; top += period) {
-        const int from = std::max<int>(top, r.top), to = std::min<int>(top + dash, r.bottom);
-        if (from >= to) continue;  // the dash before the first row ends above it
-        uint32_t* row = surface_->row(from) + r.left;
-        if (dash == 1 && span == 1) {  // scale 1: no inner loop for the compiler to prepare on every row
+    if (dash == 1 && span == 1) {  // scale 1: no inner loop for the compiler to prepare on every row
+        uint32_t* row = surface_->row(first) + r.left;
+        for (int y = first; y < r.bottom; y += 2, row += 2 * width)
             *row ^= 0xFFFFFF;
-            continue;
-        }
-        for (int y = from; y < to; ++y, row += width) {
+        return;
+    }
+    for (int top = first; top < r.bottom; top += period) {
+        const int end = std::min<int>(top + dash, r.bottom);
+        uint32_t* row = surface_->row(std::max<int>(top, r.top)) + r.left;
+        for (int y = std::max<int>(top, r.top); y < end; ++y, row += width) {
+            if (span == 2) {  // a side at scale 2
+                row[0] ^= 0xFFFFFF;
+                row[1] ^= 0xFFFFFF;
+                continue;
+            }
             for (int x = 0; x < span; ++x)
                 row[x] ^= 0xFFFFFF;
         }
