@@ -46,7 +46,7 @@ protected:
         std::string why;
         ASSERT_TRUE(server_.start(std::string(E2E_ARTIFACTS_DIR) + "/xvfb-" + c.name, why, "1600x1200x24")) << why;
         display_ = server_.display();
-        x_ = std::make_unique<XSession>(display_);  // it also keeps Xvfb from forgetting the modes
+        x_ = std::make_unique<XSession>(display_);
         ASSERT_TRUE(x_->connected());
         if (c.from_width != 1600 || c.from_height != 1200) {
             ASSERT_TRUE(resize_screen(display_, c.from_width, c.from_height));

@@ -74,12 +74,13 @@ stop_server() {
 # Starts Xvfb and waits until it accepts connections. Xvfb picks the display itself: it takes
 # the first number whose lock it can make, which no other server can take from it between a
 # check and the start, and writes the number to fd 3 once it listens. Fails when it exits or
-# stays silent for 10 s.
+# stays silent for 10 s. It never resets: a server resets when its last client leaves, and a
+# client that connects meanwhile (the next test's session, a probe, a manager) is turned away.
 launch() {
   rm -f "$dir/displayfd"
   # Its output goes to files so that nothing waits on this script's pipes while it runs.
   # shellcheck disable=SC2086
-  "$xvfb" -displayfd 3 -screen 0 "$screen" -nolisten tcp $xvfb_args 3>"$dir/displayfd" \
+  "$xvfb" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset $xvfb_args 3>"$dir/displayfd" \
     </dev/null >"$dir/xvfb.log" 2>&1 &
   echo $! >"$dir/pid"
   tries=0

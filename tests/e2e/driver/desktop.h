@@ -34,8 +34,7 @@ int run_client(const std::vector<std::string>& argv, const std::string& display,
 
 // Gives the screen a new size as a person's display settings would, through xrandr: Xvfb offers
 // only the mode it started with, so a mode of that size is made first. The screen cannot grow
-// beyond the size Xvfb started with. Xvfb forgets the modes when its last client leaves, so the
-// caller keeps a connection open.
+// beyond the size Xvfb started with.
 bool resize_screen(const std::string& display, int width, int height);
 
 // Another client that takes the selection ("clipboard" or "primary") and then never answers a
