@@ -87,6 +87,7 @@ protected:
         SharedPixels::instance().connect(c_);
         plat::set_pixel_memory(&SharedPixels::instance());
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        root_ = screen->root;
         window_ = xcb_generate_id(c_);
         const uint32_t override_redirect = 1;
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1600, 1000, 0,
@@ -124,6 +125,7 @@ protected:
 
     e2e::XvfbServer server_;
     xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
     xcb_window_t window_ = 0;
     xcb_gcontext_t gc_ = 0;
 };
@@ -134,7 +136,7 @@ TEST_P(PresenterTest, EveryRectangleArrivesWhole) {
     Surface s;
     ASSERT_TRUE(s.resize(c.width, c.height));
     EXPECT_EQ(SharedPixels::instance().segment_of(s.pixels.data()) != 0, c.shared);
-    Presenter presenter(c_, window_, gc_, plat::x11::PixelFormat{}, true);
+    Presenter presenter(c_, window_, root_, gc_, plat::x11::PixelFormat{}, true);
     for (uint32_t round = 1; round <= 2; ++round) {
         s.solid.clear();
         for (int y = 0; y < c.height; ++y)
@@ -158,6 +160,33 @@ TEST_P(PresenterTest, EveryRectangleArrivesWhole) {
     }
     EXPECT_TRUE(presenter.uses_shm());
     EXPECT_LE(presenter.staging_bytes(), Presenter::kStagingBytes);
+}
+
+// Another client may destroy a window at any time, also just before its fills are presented. The
+// requests on the window itself then fail, as they must; nothing else may: the layer reports every
+// other error as a fault of its own.
+TEST_P(PresenterTest, AWindowDestroyedBeforeItsFillsLeavesErrorsOnlyAboutItself) {
+    const PresentCase& c = GetParam();
+    if (c.filled.empty()) return;
+    Surface s;
+    ASSERT_TRUE(s.resize(c.width, c.height));
+    std::vector<plat::SolidAreas::Area> to_write;
+    for (const RECT& f : c.filled)
+        s.solid.filled(f, 0x336699, c.unwritten, to_write);
+    xcb_destroy_window(c_, window_);
+    {
+        Presenter presenter(c_, window_, root_, gc_, plat::x11::PixelFormat{}, true);
+        presenter.present(s, c.rects);
+    }
+    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+        if (event->response_type == 0) {
+            const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
+            EXPECT_EQ(error->resource_id, window_)
+                << "X error " << int{error->error_code} << " on request " << int{error->major_code};
+        }
+        std::free(event);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PresenterTest, ::testing::ValuesIn(kCases),

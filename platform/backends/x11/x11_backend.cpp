@@ -189,7 +189,7 @@ void X11Backend::flush() {
 void X11Backend::present(SurfaceId id, const Surface& pixels, const std::vector<RECT>& rects) {
     TopLevel* w = find(id);
     if (!w || rects.empty() || !w->mapped) return;
-    if (!w->presenter) w->presenter = std::make_unique<Presenter>(c_, w->id, gc_, format_, shm_);
+    if (!w->presenter) w->presenter = std::make_unique<Presenter>(c_, w->id, root_, gc_, format_, shm_);
     const RECT whole = pixels.bounds();
     if (std::any_of(rects.begin(), rects.end(), [&](const RECT& r) { return EqualRect(&r, &whole); }))
         w->whole_present_mark = xcb_no_operation(c_).sequence;

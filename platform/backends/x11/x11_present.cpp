@@ -33,8 +33,9 @@ std::vector<RECT> clip_rects(const std::vector<RECT>& rects, int width, int heig
     return out;
 }
 
-Presenter::Presenter(xcb_connection_t* c, xcb_window_t window, xcb_gcontext_t gc, const PixelFormat& format, bool shm)
-    : c_(c), window_(window), gc_(gc), format_(format), converter_(format), shm_(shm) {}
+Presenter::Presenter(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, xcb_gcontext_t gc,
+                     const PixelFormat& format, bool shm)
+    : c_(c), window_(window), root_(root), gc_(gc), format_(format), converter_(format), shm_(shm) {}
 
 void Presenter::copy_span(const uint32_t* from, size_t count, uint8_t* to) const {
     if (format_.native()) {
@@ -157,7 +158,9 @@ void Presenter::fill_solid(std::vector<SolidAreas::Area>& parts) {
     if (!fill_gc_) {
         fill_gc_ = xcb_generate_id(c_);
         const uint32_t values[] = {converter_.pixel(parts.front().pixel), 0};
-        xcb_create_gc(c_, fill_gc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+        // Made on the root, as the shared context is: made on a window that another client has
+        // just destroyed, it would never exist, and freeing it would be an error of its own.
+        xcb_create_gc(c_, fill_gc_, root_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
         fill_pixel_ = parts.front().pixel;
     }
     std::stable_sort(parts.begin(), parts.end(),

@@ -23,7 +23,9 @@ std::vector<RECT> clip_rects(const std::vector<RECT>& rects, int width, int heig
 
 class Presenter {
 public:
-    Presenter(xcb_connection_t* c, xcb_window_t window, xcb_gcontext_t gc, const PixelFormat& format, bool shm);
+    // `root` is the screen's root window, on which the presenter makes its own graphics context.
+    Presenter(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, xcb_gcontext_t gc, const PixelFormat& format,
+              bool shm);
     ~Presenter();
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
@@ -54,6 +56,7 @@ private:
 
     xcb_connection_t* c_;
     xcb_window_t window_;
+    xcb_window_t root_;
     xcb_gcontext_t gc_;
     PixelFormat format_;
     PixelConverter converter_;
