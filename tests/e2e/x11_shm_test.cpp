@@ -18,8 +18,6 @@ namespace {
 
 using plat::x11::SharedPixels;
 
-using e2e::FreeDeleter;
-
 class SharedPixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {

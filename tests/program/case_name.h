@@ -19,5 +19,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
 // Prints a case as its name in test output, in the unnamed namespace where every test file
 // that names its cases so keeps its case types.
 namespace {
-using test_support::PrintTo;
+// GoogleTest prints a case through argument-dependent lookup, which finds this declaration in the
+// case types' namespace; clang-tidy does not see that use.
+using test_support::PrintTo;  // NOLINT(misc-unused-using-decls)
 }  // namespace

@@ -28,7 +28,6 @@ namespace {
 constexpr size_t kChunk = 64 * 1024;  // larger answers go in parts of this size
 
 using e2e::EventPtr;
-using e2e::FreeDeleter;
 using e2e::intern;
 
 // The pieces repeat until the text has `size` bytes; a piece may be cut at the end, which leaves

@@ -18,7 +18,9 @@
 
 namespace {
 
-using test_support::PrintTo;
+// GoogleTest prints a case through argument-dependent lookup, which finds this declaration in the
+// case types' namespace; clang-tidy does not see that use.
+using test_support::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 bool equal(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -17,7 +17,9 @@ static void PrintTo(const RECT& r, std::ostream* out) {
 namespace plat {
 namespace {
 
-using test_support::PrintTo;
+// GoogleTest prints a case through argument-dependent lookup, which finds this declaration in the
+// case types' namespace; clang-tidy does not see that use.
+using test_support::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 using testing_gdi::GdiTest;
 using testing_gdi::MemoryDc;

@@ -9,7 +9,9 @@
 namespace plat::theme {
 namespace {
 
-using test_support::PrintTo;
+// GoogleTest prints a case through argument-dependent lookup, which finds this declaration in the
+// case types' namespace; clang-tidy does not see that use.
+using test_support::PrintTo;  // NOLINT(misc-unused-using-decls)
 
 using testing_gdi::rect_text;
 using testing_gdi::same_rect;
