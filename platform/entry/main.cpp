@@ -60,7 +60,7 @@ std::unique_ptr<plat::Backend> open_backend(std::string& error) {
         std::unique_ptr<plat::Backend> backend = make_backend(kind, why);
         if (backend && backend->open(why)) return backend;
         if (why.empty()) continue;
-        error = error.empty() ? why : error + "; " + why;
+        error.append(error.empty() ? "" : "; ").append(why);
     }
     return nullptr;
 }

@@ -35,7 +35,7 @@ DeviceScale DeviceScale::from_factor(double factor) {
 
 DeviceScale DeviceScale::from_dpi(int dpi) {
     // dpi / 96 in 1/120ths, rounded to the nearest.
-    return from_units(to_int(floor_div(int64_t{dpi} * kUnit * 2 + 96, 96 * 2)));
+    return from_units(to_int(floor_div(int64_t{dpi} * kUnit * 2 + 96, int64_t{96} * 2)));
 }
 
 std::optional<DeviceScale> DeviceScale::parse(std::string_view text) {

@@ -43,15 +43,15 @@ public:
     bool operator==(const DeviceScale& other) const = default;
 
     int to_device(int logical) const;  // an edge
-    POINT to_device(POINT logical) const;
-    RECT to_device(const RECT& logical) const;
-    // The device size of something `logical` wide that starts at logical 0.
-    SIZE to_device(SIZE logical) const;
+    POINT to_device(POINT p) const;
+    RECT to_device(const RECT& r) const;
+    // The device size of something `s` wide that starts at logical 0.
+    SIZE to_device(SIZE s) const;
 
     int to_logical(int device) const;  // the logical pixel a device pixel lies in
-    POINT to_logical(POINT device) const;
+    POINT to_logical(POINT p) const;
     // The logical pixels that cover a device rectangle: every device pixel of it lies in one.
-    RECT to_logical(const RECT& device) const;
+    RECT to_logical(const RECT& r) const;
 
     int line_width() const;
     // The device edge `lines` lines of the look in from a logical edge, towards +1 (a left or top
@@ -60,7 +60,7 @@ public:
     // pixel, so nothing shows through between a bevel and what lies inside it.
     int line_edge(int logical_edge, int lines, int direction) const;
     // The device rectangle inside so many lines from each side of a logical rectangle.
-    RECT inset_lines(const RECT& logical, int left, int top, int right, int bottom) const;
+    RECT inset_lines(const RECT& r, int left, int top, int right, int bottom) const;
     RECT inset_lines(const RECT& logical, int lines) const { return inset_lines(logical, lines, lines, lines, lines); }
     // The pixel size a face of `logical_pixels` em is rasterised at.
     int font_pixels(int logical_pixels) const;

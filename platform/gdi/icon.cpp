@@ -158,8 +158,8 @@ bool too_large_to_cache(const RECT& device) {
 
 void draw_icon_uncached(Canvas& canvas, const RECT& device, const IconPixels& src, bool blend) {
     RECT shown = intersect(device, canvas.device_clip());
-    double sx = static_cast<double>(src.width) / (int64_t{device.right} - device.left);
-    double sy = static_cast<double>(src.height) / (int64_t{device.bottom} - device.top);
+    double sx = static_cast<double>(src.width) / static_cast<double>(int64_t{device.right} - device.left);
+    double sy = static_cast<double>(src.height) / static_cast<double>(int64_t{device.bottom} - device.top);
     canvas.device_prepare(shown);
     for (int j = shown.top; j < shown.bottom; ++j) {
         for (int i = shown.left; i < shown.right; ++i) {

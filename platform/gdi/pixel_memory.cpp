@@ -14,7 +14,7 @@ namespace plat {
 namespace {
 
 // A window's worth of pixels; below this, sharing costs more than the copy it saves.
-constexpr size_t kSmallestShared = 256 * 1024;
+constexpr size_t kSmallestShared = size_t{256} * 1024;
 
 PixelMemory* g_memory = nullptr;  // the backend's lender, or null
 

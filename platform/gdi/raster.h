@@ -69,7 +69,7 @@ public:
     }
 
 private:
-    void write_fill(const RECT& device, uint32_t pixel);  // clipped already; marks it dirty
+    void write_fill(const RECT& r, uint32_t pixel);  // device pixels, clipped already; marks it dirty
 
     Surface* surface_;
     POINT origin_;

@@ -29,7 +29,7 @@ bool worth_merging(const RECT& a, const RECT& b, int64_t small_union) {
 // 64 x 64 logical pixels: at scale 2 the divider's tracking rectangle, 6 x 406 logical pixels,
 // is 12 x 812 device pixels, and each of its four sides would go on its own.
 int64_t small_union(const DeviceScale& scale) {
-    if (scale.is_identity()) return 64 * 64;
+    if (scale.is_identity()) return int64_t{64} * 64;
     const SIZE s = scale.to_device(SIZE{64, 64});
     return int64_t{s.cx} * s.cy;
 }

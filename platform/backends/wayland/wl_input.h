@@ -56,7 +56,7 @@ private:
     void on_pointer_enter(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     void on_pointer_leave();
     void on_motion(wl_fixed_t x, wl_fixed_t y);
-    void on_button(uint32_t serial, uint32_t button, uint32_t state);
+    void on_button(uint32_t serial, uint32_t code, uint32_t state);
     void on_axis(uint32_t axis, wl_fixed_t value);
     void on_axis_discrete(uint32_t axis, int32_t discrete);
     void on_frame() { discrete_seen_ = false; }
