@@ -1,7 +1,7 @@
 /* The floor of the Wayland start-up figures: a minimal wl_shm client that opens one 800 x 600
  * xdg_toplevel, fills one shared-memory buffer, commits it once it is configured, and exits; with
  * --stay it keeps the window up until it is killed, for the memory figure. */
-#define _GNU_SOURCE
+#define _GNU_SOURCE /* NOLINT(bugprone-reserved-identifier): the C library's feature-test macro */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

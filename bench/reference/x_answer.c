@@ -11,7 +11,7 @@
 static const int kFrameTop = 30, kFrameBottom = 4, kStripWidth = 6, kStripMargin = 80;
 
 static xcb_rectangle_t strip_at(int x, uint16_t height) {
-    const xcb_rectangle_t r = {(int16_t)(x - 4), kFrameTop + kStripMargin, kStripWidth,
+    const xcb_rectangle_t r = {(int16_t)(x - 4), (int16_t)(kFrameTop + kStripMargin), kStripWidth,
                                (uint16_t)(height - kFrameTop - kFrameBottom - 2 * kStripMargin)};
     return r;
 }

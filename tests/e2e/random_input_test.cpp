@@ -48,7 +48,7 @@ public:
         reap();
         static const char* const kContents[] = {"digits", "utf8", "invalid"};
         // Short texts most of the time, then one part too large for a single request, and past 1 MiB.
-        static const size_t kSizes[] = {0, 1, 3, 40, 4000, 70 * 1024, (1u << 20) + 12345, 3u << 20};
+        static const size_t kSizes[] = {0, 1, 3, 40, 4000, size_t{70} * 1024, (1u << 20) + 12345, 3u << 20};
         auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
         const std::string selection = pick(3) == 0 ? "PRIMARY" : "CLIPBOARD";
         const std::string size = std::to_string(kSizes[pick(std::size(kSizes))]);

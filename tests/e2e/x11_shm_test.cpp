@@ -54,7 +54,7 @@ protected:
 
 TEST_F(SharedPixelsTest, MemoryFreedAtOnceAfterItWasMadeLeavesTheServerWithoutErrors) {
     SharedPixels& lender = SharedPixels::instance();
-    constexpr size_t kBytes = 800 * 600 * 4;
+    constexpr size_t kBytes = size_t{800} * 600 * 4;
     void* first = lender.allocate(kBytes);  // proves that the server attaches our memory
     ASSERT_NE(first, nullptr);
     for (int i = 0; i < 20; ++i) {

@@ -69,7 +69,7 @@ public:
         auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
         // One that still serves may vanish first, a paste of its text perhaps under way.
         if (!running_.empty() && pick(3) == 0) kill(running_[pick(running_.size())], SIGKILL);
-        static const size_t kSizes[] = {1, 3, 40, 4000, 70 * 1024, (1u << 20) + 12345, 3u << 20};
+        static const size_t kSizes[] = {1, 3, 40, 4000, size_t{70} * 1024, (1u << 20) + 12345, 3u << 20};
         const std::string path = dir_ + "/offered.txt";
         std::ofstream(path, std::ios::binary)
             << offered_text(kSizes[pick(std::size(kSizes))], static_cast<int>(pick(3)));

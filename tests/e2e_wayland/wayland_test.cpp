@@ -23,7 +23,7 @@ std::string test_dir() {
     for (char& c : name)
         if (c == '/') c = '_';
     // Short: the compositor's socket path lives inside and has a length limit.
-    const std::string dir = std::string(E2E_WAYLAND_DIR) + "/" + std::to_string(getpid());
+    std::string dir = std::string(E2E_WAYLAND_DIR) + "/" + std::to_string(getpid());
     mkdir(dir.c_str(), 0755);
     std::ofstream(dir + "/test") << name << "\n";
     return dir;

@@ -65,7 +65,7 @@ public:
     SurfaceId create_surface(const SurfaceRequest& request) override;
     void destroy_surface(SurfaceId id) override;
     void show_surface(SurfaceId id, bool visible) override;
-    void move_surface(SurfaceId id, const RECT& rect) override;
+    void move_surface(SurfaceId id, const RECT& asked) override;
     void raise_surface(SurfaceId id) override;
     void focus_surface(SurfaceId id) override;
     void set_title(SurfaceId id, const std::string& utf8) override;
@@ -107,7 +107,7 @@ private:
     const TopLevel* find(xcb_window_t id) const;
     void send_to_root(xcb_window_t window, xcb_atom_t type, const uint32_t (&data)[5]);
     void set_focus_now(const TopLevel& w);
-    void pass_focus_to_owner(const TopLevel& w);
+    void pass_focus_to_owner(const TopLevel& gone);
     bool has_focus(const TopLevel& w) const;
     void update_grabs();
     xcb_window_t grab_window() const;

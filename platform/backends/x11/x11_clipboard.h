@@ -42,7 +42,7 @@ public:
     static constexpr int kAnswerLimitMs = 1000;
     static constexpr int kPasteLimitMs = 5000;
     // Larger answers go in parts of this size.
-    static constexpr size_t kIncrChunk = 64 * 1024;
+    static constexpr size_t kIncrChunk = size_t{64} * 1024;
     // An answer in parts whose requestor takes no part for this long is dropped.
     static constexpr int kStallLimitMs = 10000;
 

@@ -31,6 +31,7 @@ std::vector<std::string> manager_command(const std::string& name) {
 pid_t spawn(const std::vector<std::string>& argv, const std::string& display, int in_fd, int out_fd, int err_fd) {
     std::vector<std::string> args = argv;
     std::vector<char*> c_args;
+    c_args.reserve(args.size() + 1);
     for (std::string& a : args)
         c_args.push_back(a.data());
     c_args.push_back(nullptr);

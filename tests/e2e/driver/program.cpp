@@ -73,6 +73,7 @@ bool Program::start(const std::string& path, const Environment& changes, const L
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
     std::vector<std::string> env = environment_with(changes);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr size_t kChunk = 64 * 1024;  // larger answers go in parts of this size
+constexpr size_t kChunk = size_t{64} * 1024;  // larger answers go in parts of this size
 
 using e2e::EventPtr;
 using e2e::intern;

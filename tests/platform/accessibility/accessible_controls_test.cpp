@@ -51,7 +51,7 @@ protected:
     int click_second_row() {
         const int top = static_cast<int>(SendMessageA(list(), LB_GETTOPINDEX, 0, 0));
         RECT item{};
-        SendMessageA(list(), LB_GETITEMRECT, static_cast<WPARAM>(top + 1), reinterpret_cast<LPARAM>(&item));
+        SendMessageA(list(), LB_GETITEMRECT, static_cast<WPARAM>(top) + 1, reinterpret_cast<LPARAM>(&item));
         POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
         ClientToScreen(list(), &p);
         screen().click(p.x, p.y);

@@ -110,6 +110,7 @@ TEST_F(ShowTest, ShowingAndHidingCarryTheirFlagsInWindowPos) {
         override_hook() = nullptr;
         bool after = c.flag == SWP_SHOWWINDOW;
         std::vector<UINT> order;
+        order.reserve(seen.size());
         for (const Seen& each : seen)
             order.push_back(each.msg);
         std::vector<UINT> expected = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED};

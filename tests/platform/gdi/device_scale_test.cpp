@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -70,7 +71,7 @@ TEST_P(RoundTripTest, LinesAreRoundScaleWideAndLeaveNoGapInsideThem) {
 // Named by the scale in hundredths: scale_125 is 1.25.
 INSTANTIATE_TEST_SUITE_P(Scales, RoundTripTest, ::testing::Values(1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 3.0, 4.0),
                          [](const ::testing::TestParamInfo<double>& param) {
-                             return "scale_" + std::to_string(static_cast<int>(param.param * 100 + 0.5));
+                             return "scale_" + std::to_string(std::lround(param.param * 100));
                          });
 
 TEST(DeviceScaleTest, LineWidthIsTheRoundedScale) {

@@ -101,7 +101,7 @@ struct SplitCase {
 
 const SplitCase kSplitCases[] = {
     {"NothingKnown", {}, {}, {0, 0, 200, 100}, 0},
-    {"OneFillCoversAll", {{{0, 0, 400, 300}, 0xffffff}}, {}, {10, 10, 200, 100}, 190 * 90},
+    {"OneFillCoversAll", {{{0, 0, 400, 300}, 0xffffff}}, {}, {10, 10, 200, 100}, int64_t{190} * 90},
     {"PanesBesideABackground",
      {{{0, 0, 400, 300}, 0xece9d8}, {{4, 80, 150, 220}, 0xffffff}, {{154, 80, 396, 220}, 0xffffff}},
      {{0, 0, 400, 30}, {150, 80, 154, 220}},
@@ -137,7 +137,8 @@ TEST_P(SolidSplitTest, LargeSolidPartsAndTheRestCoverTheRectangleOnce) {
         for (LONG y = r.top; y < r.bottom; ++y)
             for (LONG x = r.left; x < r.right; ++x)
                 if (x >= p.left && x < p.right && y >= p.top && y < p.bottom)
-                    ++covered[static_cast<size_t>((y - p.top) * (p.right - p.left) + (x - p.left))];
+                    ++covered[static_cast<size_t>(y - p.top) * static_cast<size_t>(p.right - p.left) +
+                              static_cast<size_t>(x - p.left)];
                 else
                     ADD_FAILURE() << "outside: " << x << "," << y;
     };

@@ -51,6 +51,7 @@ public:
     using HeadlessBackend::HeadlessBackend;
     void set_icons(plat::SurfaceId id, const std::vector<plat::IconImage>& images) override {
         std::vector<SIZE> given;
+        given.reserve(images.size());
         for (const plat::IconImage& image : images)
             given.push_back(SIZE{image.width, image.height});
         sizes.push_back(given);

@@ -175,9 +175,10 @@ bool save_png(const Surface& s, const std::string& path) {
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
             uint32_t p = s.row(y)[x];
-            row[x * 3] = static_cast<png_byte>(p >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(p);
+            size_t at = static_cast<size_t>(x) * 3;
+            row[at] = static_cast<png_byte>(p >> 16);
+            row[at + 1] = static_cast<png_byte>(p >> 8);
+            row[at + 2] = static_cast<png_byte>(p);
         }
         png_write_row(png, row.data());
     }

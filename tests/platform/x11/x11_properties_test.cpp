@@ -74,6 +74,7 @@ IconImage solid(int size, uint32_t pixel) {
 
 std::vector<int> sizes_of(const std::vector<IconImage>& images) {
     std::vector<int> sizes;
+    sizes.reserve(images.size());
     for (const IconImage& i : images)
         sizes.push_back(i.width);
     return sizes;
@@ -97,7 +98,7 @@ TEST(X11IconSizes, NeverScaleUp) {
 TEST(X11IconSizes, ScaledImagesKeepTheColourAtTransparentEdges) {
     // Left half transparent black, right half opaque red: the middle column mixes them, and
     // transparent pixels must not darken the red.
-    IconImage half{32, 32, std::vector<uint32_t>(32 * 32)};
+    IconImage half{32, 32, std::vector<uint32_t>(size_t{32} * 32)};
     for (int y = 0; y < 32; ++y)
         for (int x = 16; x < 32; ++x)
             half.argb[static_cast<size_t>(y) * 32 + x] = 0xFFFF0000;
