@@ -42,7 +42,11 @@ private:
     void Edit(std::string& s, const std::string& other) {
         switch (Pick(0, 6)) {
             case 0:
-                if (!s.empty()) s[At(s)] ^= (char)(1 << Pick(0, 7));
+                if (!s.empty()) {
+                    const int bit = Pick(0, 7);  // drawn before the place, as the compound assignment did
+                    char& c = s[At(s)];
+                    c = static_cast<char>(c ^ (1 << bit));
+                }
                 return;
             case 1:
                 if (!s.empty()) s[At(s)] = Interesting();
