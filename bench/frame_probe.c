@@ -20,7 +20,7 @@
  * The peak memory is the program's own VmHWM from /proc/PID/status, read while it still runs
  * (after the settle), so it is the program's peak and not the measuring process's. The program
  * is then killed: its exit is not part of the figure. */
-#define _GNU_SOURCE
+#define _GNU_SOURCE /* NOLINT(bugprone-reserved-identifier): the C library's feature-test macro */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -39,7 +39,7 @@
 static double now_ms(void) {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1e6;
 }
 
 static void fail(pid_t child, const char* why) {
@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
         if (asked > deadline) fail(child, "the window never settled");
         if (waitpid(child, NULL, WNOHANG) == child) fail(-1, "the program ended before its frame settled");
     }
+    free(last);
 
     long hwm = vm_hwm_kb(child);
     kill(child, SIGKILL);

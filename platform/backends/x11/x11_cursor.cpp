@@ -59,7 +59,7 @@ xcb_cursor_t image_cursor(xcb_connection_t* c, xcb_window_t root, xcb_render_pic
     xcb_create_pixmap(c, 32, pixmap, root, width, height);
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
-    constexpr size_t kBandBytes = 64 * 1024;
+    constexpr size_t kBandBytes = size_t{64} * 1024;
     const size_t row_bytes = size_t{width} * 4;
     const int rows = static_cast<int>(std::max<size_t>(1, kBandBytes / row_bytes));
     for (int y = 0; y < height; y += rows) {
@@ -128,6 +128,7 @@ xcb_cursor_t Cursors::from_theme(const char* name) {
     if (!images || images->nimage <= 0) return XCB_CURSOR_NONE;
     if (images->nimage == 1) return image_cursor(c_, screen_->root, format, *images->images[0]);
     std::vector<xcb_render_animcursorelt_t> frames;
+    frames.reserve(static_cast<size_t>(images->nimage));
     for (int i = 0; i < images->nimage; ++i)
         frames.push_back({image_cursor(c_, screen_->root, format, *images->images[i]), images->images[i]->delay});
     const xcb_cursor_t cursor = xcb_generate_id(c_);

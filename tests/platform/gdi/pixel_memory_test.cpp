@@ -39,8 +39,8 @@ void PrintTo(const SizeCase& c, std::ostream* out) {
 
 const SizeCase kCases[] = {
     {"two_mib", 2u << 20, false},
-    {"a_window_at_scale_two", 1600 * 1200 * 4, false},
-    {"maximised_at_3840_x_2160", 3840 * 2160 * 4, true},
+    {"a_window_at_scale_two", size_t{1600} * 1200 * 4, false},
+    {"maximised_at_3840_x_2160", size_t{3840} * 2160 * 4, true},
 };
 
 // True while any page of [memory, memory + bytes) is mapped.

@@ -5,6 +5,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,7 +32,7 @@ std::vector<uint32_t> render_svg(const std::string& svg, int size) {
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < size; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        std::copy(row, row + size, pixels.begin() + static_cast<size_t>(y) * size);
+        std::copy(row, row + size, pixels.begin() + static_cast<std::ptrdiff_t>(y) * size);
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
