@@ -137,20 +137,20 @@ void SolidAreas::take_unwritten(const RECT& r, std::vector<Area>& to_write) {
         for (const RECT& p : pieces)
             keep(Area{p, a.pixel, true}, to_write);
     }
-    // A cut may leave more areas than are kept: the smallest are written and dropped.
-    if (areas_.size() <= kMaxSolidAreas) return;
-    std::sort(areas_.begin(), areas_.end(),
-              [](const Area& a, const Area& b) { return area_of(a.rect) > area_of(b.rect); });
-    for (size_t i = kMaxSolidAreas; i < areas_.size(); ++i)
-        if (areas_[i].unwritten) to_write.push_back(areas_[i]);
-    areas_.resize(kMaxSolidAreas);
+    // A cut may leave more areas than are kept.
+    drop_smallest(to_write);
 }
 
 void SolidAreas::filled(const RECT& r, uint32_t pixel, bool unwritten, std::vector<Area>& to_write) {
     forget(r, to_write);
     keep(Area{r, pixel, unwritten}, to_write);
+    drop_smallest(to_write);
+}
+
+// Beyond the most areas kept, the smallest go first: they save the least. Those unwritten are
+// handed back to be written.
+void SolidAreas::drop_smallest(std::vector<Area>& to_write) {
     if (areas_.size() <= kMaxSolidAreas) return;
-    // The smallest go first: they save the least.
     std::sort(areas_.begin(), areas_.end(),
               [](const Area& a, const Area& b) { return area_of(a.rect) > area_of(b.rect); });
     for (size_t i = kMaxSolidAreas; i < areas_.size(); ++i)

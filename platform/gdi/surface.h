@@ -68,6 +68,7 @@ public:
 
 private:
     void keep(const Area& a, std::vector<Area>& to_write);
+    void drop_smallest(std::vector<Area>& to_write);
     std::vector<Area> areas_;
 };
 

@@ -1,6 +1,5 @@
 // What a person does with the program on a Wayland desktop: the window and its first frame, the
 // divider, the dialog and its lists, typed values, the clipboard and the ways to close.
-#include <dirent.h>
 
 #include <chrono>
 #include <string>
@@ -19,17 +18,6 @@ constexpr int kPaneY = 300;                                    // a row through 
 constexpr int kColorButtonX = 432 + 125, kButtonY = 516 + 13;  // centres of the buttons
 constexpr int kCloseButtonX = 692 + 40;
 constexpr int kFieldHeight = 21;  // a combo box's field
-
-// The descriptors a process has open now.
-size_t open_descriptors(pid_t pid) {
-    size_t count = 0;
-    if (DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str())) {
-        while (readdir(dir))
-            ++count;
-        closedir(dir);
-    }
-    return count;
-}
 
 class ScenarioTest : public WaylandTest {
 protected:

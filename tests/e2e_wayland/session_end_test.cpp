@@ -1,7 +1,6 @@
 // On weston, whatever the user has open (the dialog, a dropped list, a divider drag, a paste
 // under way): the session's signals end the program with code 0 and nothing on stderr, and a
 // compositor that dies ends it with code 1 and the one line that says the display was lost.
-#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -32,16 +31,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
-}
-
-size_t open_descriptors(pid_t pid) {
-    size_t count = 0;
-    if (DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str())) {
-        while (readdir(dir))
-            ++count;
-        closedir(dir);
-    }
-    return count;
 }
 
 class SessionEndTest : public WaylandTest, public ::testing::WithParamInterface<Case> {

@@ -1,5 +1,6 @@
 #include "wayland_test.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,16 @@
 #include "theme/metrics.h"
 
 namespace e2e {
+
+size_t open_descriptors(pid_t pid) {
+    size_t count = 0;
+    if (DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str())) {
+        while (readdir(dir))
+            ++count;
+        closedir(dir);
+    }
+    return count;
+}
 
 std::string test_dir() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -31,6 +31,8 @@ inline constexpr int kExitLimitMs = 10000;
 
 // A folder of this test's own under the build tree.
 std::string test_dir();
+// The descriptors process `pid` has open now.
+size_t open_descriptors(pid_t pid);
 
 class WaylandTest : public ::testing::Test {
 protected:
